@@ -1,0 +1,186 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/sprite_library.h"
+#include "engine/gfx/graphics.h"
+#include "engine/runtime/input.h"
+#include "engine/runtime/instance.h"
+#include "engine/runtime/path.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/room.h"
+
+namespace eng {
+
+class CollisionWorld;
+
+// A service polled by the frame loop (sound clock, web requests).
+class FrameService {
+ public:
+  virtual ~FrameService() = default;
+  virtual void on_frame_begin() {}  // before the begin updates
+  virtual void on_frame_end() {}    // after the frame's passes
+};
+
+struct View {
+  double x = 0, y = 0, w = 320, h = 240;
+};
+
+// The running world: instances, the current room and the frame loop.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that game code runs in (the last one made and not yet gone).
+  static Engine& current();
+  static bool has_current();
+
+  // ---- data
+  // Reads the room order (a room's number is its line) and the room folder.
+  bool load_room_order(const std::string& order_file, const std::string& room_dir, std::string& error);
+  void set_room_order(std::vector<std::string> names, std::string room_dir);
+  bool load_paths(const std::string& file);
+  SpriteLibrary& sprites() { return sprites_; }
+  const SpriteLibrary& sprites() const { return sprites_; }
+
+  // ---- instances
+  Instance* create(KindId kind, double x, double y);
+  template <class T>
+  T* create(double x, double y) { return static_cast<T*>(create(kind_of<T>(), x, y)); }
+  Instance* create(const std::string& kind_name, double x, double y);  // null and a log line when unknown
+  // Removes at once: the destroy handler runs now, the instance is skipped from now on.
+  void destroy(Instance& inst, bool run_destroy_handler = true);
+  void destroy(InstanceId id) {
+    if (Instance* i = find(id)) destroy(*i);
+  }
+
+  Instance* find(InstanceId id) const;  // null for a removed or unknown id
+  template <class T>
+  T* find(InstanceId id) const {
+    Instance* i = find(id);
+    return i && i->is(kind_of<T>()) ? static_cast<T*>(i) : nullptr;
+  }
+  bool exists(InstanceId id) const { return find(id) != nullptr; }
+  bool exists_kind(KindId k) const { return first(k) != nullptr; }
+  int count(KindId k) const;
+  Instance* first(KindId k) const;  // first created live instance of the kind or a descendant
+  template <class T>
+  T* first() const { return static_cast<T*>(first(kind_of<T>())); }
+  // Live instances of a kind and its descendants, in creation order, as of now.
+  std::vector<Instance*> all(KindId k) const;
+  std::vector<Instance*> all() const;
+  template <class T, class F>
+  void with(F&& fn) {
+    for (Instance* i : all(kind_of<T>()))
+      if (i->alive) fn(*static_cast<T*>(i));
+  }
+  void user_event(Instance& inst, int n) { inst.on_user_event(n); }
+  void user_event_all(KindId k, int n);
+  size_t instance_count() const;
+
+  // ---- rooms
+  int room() const { return room_; }
+  const std::string& room_name() const;
+  const std::string& room_name_of(int index) const;
+  int room_index(const std::string& name) const;  // -1 unknown
+  int room_count() const { return static_cast<int>(room_order_.size()); }
+  // Take effect at the end of the frame.
+  void goto_room(int index);
+  void goto_room(const std::string& name);
+  void goto_room_offset(int offset);
+  void restart_game();
+  void end_game();
+  bool ended() const { return ended_; }
+  // Enters a room at once (start-up and tests). Returns false with a log line
+  // when the room cannot be loaded.
+  bool enter_room(int index);
+
+  double room_width = 320, room_height = 240;
+  int background_colour = 0;
+  double room_speed = 60;
+  View view;
+  std::array<BackgroundLayer, background_layer_count> backgrounds{};
+
+  // ---- the frame
+  void step();
+  uint64_t frame() const { return frame_; }
+  InputDevices& input() { return input_; }
+  Random& random() { return random_; }
+
+  // ---- paths
+  int path_index(const std::string& name) const;
+  const Path* path(int index) const;
+  void path_start(Instance& inst, int path, double speed, PathEnd end_action, bool absolute);
+  void path_end(Instance& inst);
+
+  // ---- outside
+  Graphics& graphics() { return *graphics_; }
+  void set_graphics(std::unique_ptr<Graphics> g);
+  void add_service(FrameService* s) { services_.push_back(s); }
+  void remove_service(FrameService* s);
+  // Queues an answer for an instance; it is handed over in the next frame's
+  // async step (an instance gone by then gets nothing).
+  void post_async(InstanceId target, AsyncEvent ev);
+  // Queues a notice for every instance.
+  void post_async_all(AsyncEvent ev);
+  // Called by the game when it restarts: what makes the first state.
+  std::function<void(Engine&)> on_restart;
+
+  CollisionWorld& collision() { return *collision_; }
+
+  // A log of handler calls, for tests of the frame order (off unless set).
+  std::function<void(const Instance&, const char*)> trace;
+
+ private:
+  friend class CollisionWorld;
+  void run_pass(void (Instance::*handler)());
+  void run_timers();
+  void run_motion();
+  void run_collisions();
+  void run_animation();
+  void run_draw();
+  void run_async();
+  void change_room_now(int index);
+  void free_removed();
+  void index_instance(Instance& inst);
+
+  std::vector<std::unique_ptr<Instance>> instances_;  // creation order
+  std::unordered_map<InstanceId, Instance*> by_id_;
+  std::vector<std::vector<Instance*>> by_kind_;  // exact kind, creation order
+  InstanceId next_id_ = 100000;
+  bool removed_pending_ = false;
+
+  std::vector<std::string> room_order_;
+  std::string room_dir_;
+  int room_ = -1;
+  int pending_room_ = -1;
+  bool pending_restart_ = false;
+  bool ended_ = false;
+
+  uint64_t frame_ = 0;
+  InputDevices input_;
+  Random random_;
+  SpriteLibrary sprites_;
+  std::vector<Path> paths_;
+  std::unique_ptr<Graphics> graphics_;
+  std::unique_ptr<CollisionWorld> collision_;
+  std::vector<FrameService*> services_;
+  struct PendingAsync {
+    InstanceId target;  // noone: every instance
+    AsyncEvent ev;
+  };
+  std::vector<PendingAsync> async_;
+  Engine* previous_current_ = nullptr;
+};
+
+// The current engine, for game code.
+inline Engine& engine() { return Engine::current(); }
+
+}  // namespace eng

@@ -1,0 +1,106 @@
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+constexpr int pad_button_count = SDL_CONTROLLER_BUTTON_MAX;
+constexpr int pad_axis_count = SDL_CONTROLLER_AXIS_MAX;
+constexpr int touch_point_count = 5;
+
+struct PadState {
+  bool connected = false;
+  std::string description;
+  std::array<bool, pad_button_count> buttons{};
+  std::array<double, pad_axis_count> axes{};  // -1..1 (triggers 0..1)
+};
+
+struct TouchPoint {
+  bool down = false;
+  double x = 0, y = 0;  // window pixels
+};
+
+// The raw state of the input devices in one frame, from SDL events or from
+// an input script. The game turns it into its own logical inputs.
+struct DeviceState {
+  std::set<SDL_Keycode> keys;  // keys held
+  std::vector<PadState> pads;  // by slot
+  std::array<TouchPoint, touch_point_count> touches{};
+};
+
+class InputDevices {
+ public:
+  const DeviceState& now() const { return now_; }
+  const DeviceState& before() const { return before_; }
+
+  bool key_held(SDL_Keycode k) const { return now_.keys.count(k) > 0; }
+  bool key_pressed(SDL_Keycode k) const { return key_held(k) && !before_.keys.count(k); }
+  bool key_released(SDL_Keycode k) const { return !key_held(k) && before_.keys.count(k); }
+  bool any_key() const { return !now_.keys.empty(); }
+  bool any_key_pressed() const;
+  int pad_count() const { return static_cast<int>(now_.pads.size()); }
+  const PadState* pad(int slot) const;
+  bool pad_held(int slot, int button) const;
+  bool pad_pressed(int slot, int button) const;
+  double pad_axis(int slot, int axis) const;
+
+  // The frame loop: the state of the new frame replaces the current one.
+  void advance(const DeviceState& next) {
+    before_ = now_;
+    now_ = next;
+  }
+  DeviceState& editable() { return now_; }
+
+ private:
+  DeviceState now_, before_;
+};
+
+// A scripted input: "FRAME press KEY", "FRAME release KEY", "FRAME tap KEY [N]".
+// KEY is an SDL key name or pad:<button>.
+class InputScript {
+ public:
+  struct Event {
+    uint64_t frame = 0;
+    bool down = false;
+    bool is_pad = false;
+    SDL_Keycode key = SDLK_UNKNOWN;
+    int button = -1;
+  };
+  // Returns false with `error` ("line N: ...") on the first line that does not parse.
+  bool parse(const std::string& text, std::string& error);
+  bool load(const std::string& file, std::string& error);
+  // Applies every event of `frame` to the state.
+  void apply(uint64_t frame, DeviceState& state) const;
+  bool uses_pad() const { return uses_pad_; }
+  uint64_t last_frame() const { return last_frame_; }
+
+ private:
+  std::multimap<uint64_t, Event> events_;
+  bool uses_pad_ = false;
+  uint64_t last_frame_ = 0;
+};
+
+// Writes the changes between frames in the input-script format.
+class InputRecorder {
+ public:
+  void record(uint64_t frame, const DeviceState& before, const DeviceState& now);
+  const std::string& text() const { return text_; }
+  bool save(const std::string& file) const;
+
+ private:
+  std::string text_ = "# recorded input\n";
+};
+
+// Key and pad-button names of the script format.
+SDL_Keycode key_from_name(const std::string& name);
+std::string key_name(SDL_Keycode k);
+int pad_button_from_name(const std::string& name);  // -1 unknown
+std::string pad_button_name(int button);
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Instance;
+using KindId = int;
+constexpr KindId no_kind = -1;
+
+// Every object kind, registered by name with its parent kind, so rooms make
+// instances by name and kind queries include descendants.
+class KindRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<Instance>()>;
+
+  static KindRegistry& get();
+
+  // Called from static registration objects; parent may be empty for a root kind.
+  KindId add(std::string_view name, std::string_view parent, Factory make);
+
+  KindId find(std::string_view name) const;  // no_kind when unknown
+  const std::string& name(KindId k) const;
+  KindId parent(KindId k) const;
+  bool is_a(KindId k, KindId ancestor) const;
+  // Every kind that is `k` or descends from it.
+  const std::vector<KindId>& family(KindId k) const;
+  int count() const { return static_cast<int>(kinds_.size()); }
+  std::unique_ptr<Instance> make(KindId k) const;
+
+ private:
+  struct Kind {
+    std::string name;
+    std::string parent_name;
+    KindId parent = no_kind;
+    Factory make;
+  };
+  void resolve() const;
+
+  std::vector<Kind> kinds_;
+  mutable bool resolved_ = false;
+  mutable std::vector<std::vector<bool>> ancestors_;
+  mutable std::vector<std::vector<KindId>> family_;
+};
+
+// Kind id of a class that declared itself with QM_KIND.
+template <class T>
+KindId kind_of() {
+  static const KindId id = KindRegistry::get().find(T::kind_name);
+  return id;
+}
+
+template <class T>
+struct KindRegistration {
+  explicit KindRegistration(std::string_view parent) {
+    KindRegistry::get().add(T::kind_name, parent, [] { return std::make_unique<T>(); });
+  }
+};
+
+}  // namespace eng
+
+// Inside a class body: names the kind and its parent class.
+//   class obj_door_a : public obj_doorparent { QM_KIND(obj_door_a, obj_doorparent) ... };
+#define QM_KIND(NAME, PARENT)                                  \
+ public:                                                       \
+  static constexpr std::string_view kind_name = #NAME;         \
+  static constexpr std::string_view parent_kind_name = PARENT::kind_name; \
+                                                               \
+ private:
+
+// In one source file: registers the kind so rooms can make it by name.
+#define QM_REGISTER_KIND(NAME) \
+  static const ::eng::KindRegistration<NAME> qm_kind_registration_##NAME{NAME::parent_kind_name}
