@@ -1,0 +1,79 @@
+#include "engine/assets/sprite_library.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+void SpriteLibrary::add(SpriteInfo info) {
+  if (info.bbox_right < info.bbox_left) info.bbox_right = info.bbox_left;
+  if (info.bbox_bottom < info.bbox_top) info.bbox_bottom = info.bbox_top;
+  if (info.frames < 1) info.frames = 1;
+  const size_t at = sprites_.size();
+  if (info.number >= 0) by_number_[info.number] = at;
+  if (!info.name.empty()) by_name_[info.name] = at;
+  sprites_.push_back(std::move(info));
+}
+
+const SpriteInfo* SpriteLibrary::get(int number) const {
+  auto it = by_number_.find(number);
+  return it == by_number_.end() ? nullptr : &sprites_[it->second];
+}
+
+int SpriteLibrary::find(const std::string& name) const {
+  auto it = by_name_.find(name);
+  return it == by_name_.end() ? -1 : sprites_[it->second].number;
+}
+
+bool SpriteLibrary::load(const std::string& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file + ": cannot be opened";
+    return false;
+  }
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array()) {
+    error = file + ": not a sprite manifest";
+    return false;
+  }
+  int index = 0;
+  for (const auto& s : doc["sprites"]) {
+    ++index;
+    if (!s.is_object() || !s.contains("number") || !s["number"].is_number_integer()) {
+      error = file + ": sprite entry " + std::to_string(index) + " has no number";
+      continue;
+    }
+    SpriteInfo info;
+    info.number = s["number"].get<int>();
+    info.name = s.value("name", std::string());
+    info.frames = std::max(1, s.value("frames", 1));
+    info.width = std::max(1, s.value("width", 1));
+    info.height = std::max(1, s.value("height", 1));
+    info.xorigin = s.value("xorigin", 0);
+    info.yorigin = s.value("yorigin", 0);
+    info.bbox_left = 0;
+    info.bbox_top = 0;
+    info.bbox_right = info.width - 1;
+    info.bbox_bottom = info.height - 1;
+    if (s.contains("bbox") && s["bbox"].is_array() && s["bbox"].size() == 4) {
+      const auto& b = s["bbox"];
+      if (b[0].is_number() && b[1].is_number() && b[2].is_number() && b[3].is_number()) {
+        info.bbox_left = b[0].get<int>();
+        info.bbox_top = b[1].get<int>();
+        info.bbox_right = b[2].get<int>();
+        info.bbox_bottom = b[3].get<int>();
+      }
+    }
+    if (s.contains("polygon") && s["polygon"].is_array()) {
+      for (const auto& p : s["polygon"])
+        if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
+          info.polygon.points.emplace_back(p[0].get<double>(), p[1].get<double>());
+      if (info.polygon.points.size() < 3) info.polygon.points.clear();
+    }
+    info.file = s.value("file", std::string());
+    add(std::move(info));
+  }
+  return true;
+}
+
+}  // namespace eng
