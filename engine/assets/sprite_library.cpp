@@ -1,9 +1,20 @@
 #include "engine/assets/sprite_library.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace eng {
+namespace {
+int int_field(const nlohmann::json& j, const char* key, int fallback) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_number() ? static_cast<int>(it->get<double>()) : fallback;
+}
+std::string text_field(const nlohmann::json& j, const char* key) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+}  // namespace
 
 void SpriteLibrary::add(SpriteInfo info) {
   if (info.bbox_right < info.bbox_left) info.bbox_right = info.bbox_left;
@@ -45,12 +56,12 @@ bool SpriteLibrary::load(const std::string& file, std::string& error) {
     }
     SpriteInfo info;
     info.number = s["number"].get<int>();
-    info.name = s.value("name", std::string());
-    info.frames = std::max(1, s.value("frames", 1));
-    info.width = std::max(1, s.value("width", 1));
-    info.height = std::max(1, s.value("height", 1));
-    info.xorigin = s.value("xorigin", 0);
-    info.yorigin = s.value("yorigin", 0);
+    info.name = text_field(s, "name");
+    info.frames = std::max(1, int_field(s, "frames", 1));
+    info.width = std::max(1, int_field(s, "width", 1));
+    info.height = std::max(1, int_field(s, "height", 1));
+    info.xorigin = int_field(s, "xorigin", 0);
+    info.yorigin = int_field(s, "yorigin", 0);
     info.bbox_left = 0;
     info.bbox_top = 0;
     info.bbox_right = info.width - 1;
@@ -58,10 +69,10 @@ bool SpriteLibrary::load(const std::string& file, std::string& error) {
     if (s.contains("bbox") && s["bbox"].is_array() && s["bbox"].size() == 4) {
       const auto& b = s["bbox"];
       if (b[0].is_number() && b[1].is_number() && b[2].is_number() && b[3].is_number()) {
-        info.bbox_left = b[0].get<int>();
-        info.bbox_top = b[1].get<int>();
-        info.bbox_right = b[2].get<int>();
-        info.bbox_bottom = b[3].get<int>();
+        info.bbox_left = static_cast<int>(b[0].get<double>());
+        info.bbox_top = static_cast<int>(b[1].get<double>());
+        info.bbox_right = static_cast<int>(b[2].get<double>());
+        info.bbox_bottom = static_cast<int>(b[3].get<double>());
       }
     }
     if (s.contains("polygon") && s["polygon"].is_array()) {
@@ -70,7 +81,7 @@ bool SpriteLibrary::load(const std::string& file, std::string& error) {
           info.polygon.points.emplace_back(p[0].get<double>(), p[1].get<double>());
       if (info.polygon.points.size() < 3) info.polygon.points.clear();
     }
-    info.file = s.value("file", std::string());
+    info.file = text_field(s, "file");
     add(std::move(info));
   }
   return true;
