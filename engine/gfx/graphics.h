@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/runtime/room.h"
@@ -32,4 +33,11 @@ class Graphics {
                                double angle, int blend, double alpha) {}
 };
 
+}  // namespace eng
+
+namespace eng {
+// Makes the picture of a backend: a window, an off-screen software picture
+// or the null backend. Falls back to software, then null, when a backend
+// cannot start.
+std::unique_ptr<Graphics> make_graphics(RenderBackend backend, int picture_w, int picture_h);
 }  // namespace eng
