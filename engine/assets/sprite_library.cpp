@@ -6,6 +6,8 @@
 
 namespace eng {
 namespace {
+constexpr int max_sprite_number = 1 << 16;
+
 int int_field(const nlohmann::json& j, const char* key, int fallback) {
   auto it = j.find(key);
   return it != j.end() && it->is_number() ? static_cast<int>(it->get<double>()) : fallback;
@@ -21,14 +23,17 @@ void SpriteLibrary::add(SpriteInfo info) {
   if (info.bbox_bottom < info.bbox_top) info.bbox_bottom = info.bbox_top;
   if (info.frames < 1) info.frames = 1;
   const size_t at = sprites_.size();
-  if (info.number >= 0) by_number_[info.number] = at;
+  if (info.number >= 0 && info.number < max_sprite_number) {
+    if (info.number >= static_cast<int>(by_number_.size())) by_number_.resize(info.number + 1, -1);
+    by_number_[info.number] = static_cast<int>(at);
+  }
   if (!info.name.empty()) by_name_[info.name] = at;
   sprites_.push_back(std::move(info));
 }
 
 const SpriteInfo* SpriteLibrary::get(int number) const {
-  auto it = by_number_.find(number);
-  return it == by_number_.end() ? nullptr : &sprites_[it->second];
+  if (number < 0 || number >= static_cast<int>(by_number_.size()) || by_number_[number] < 0) return nullptr;
+  return &sprites_[by_number_[number]];
 }
 
 int SpriteLibrary::find(const std::string& name) const {

@@ -37,7 +37,7 @@ class SpriteLibrary {
 
  private:
   std::vector<SpriteInfo> sprites_;
-  std::unordered_map<int, size_t> by_number_;
+  std::vector<int> by_number_;  // sprite number -> place in sprites_, -1 none
   std::unordered_map<std::string, size_t> by_name_;
 };
 

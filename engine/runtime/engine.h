@@ -172,6 +172,8 @@ class Engine {
   std::unique_ptr<Graphics> graphics_;
   std::unique_ptr<CollisionWorld> collision_;
   std::vector<FrameService*> services_;
+  std::vector<Instance*> draw_order_;  // by depth, kept between frames
+  size_t drawn_up_to_ = 0;             // instances_ before this are in draw_order_
   struct PendingAsync {
     InstanceId target;  // noone: every instance
     AsyncEvent ev;

@@ -39,22 +39,16 @@ void KindRegistry::resolve() const {
   auto& self = const_cast<KindRegistry&>(*this);
   const int n = count();
   for (auto& k : self.kinds_) k.parent = k.parent_name.empty() ? no_kind : find(k.parent_name);
-  ancestors_.assign(n, std::vector<bool>(n, false));
+  ancestors_.assign(static_cast<size_t>(n) * n, 0);
   family_.assign(n, {});
   for (int k = 0; k < n; ++k) {
     int guard = 0;
     for (KindId a = k; a != no_kind && guard <= n; a = kinds_[a].parent, ++guard) {
-      ancestors_[k][a] = true;
+      ancestors_[static_cast<size_t>(k) * n + a] = 1;
       family_[a].push_back(k);
     }
   }
   resolved_ = true;
-}
-
-bool KindRegistry::is_a(KindId k, KindId ancestor) const {
-  if (k < 0 || ancestor < 0 || k >= count() || ancestor >= count()) return false;
-  resolve();
-  return ancestors_[k][ancestor];
 }
 
 const std::vector<KindId>& KindRegistry::family(KindId k) const {

@@ -26,7 +26,11 @@ class KindRegistry {
   KindId find(std::string_view name) const;  // no_kind when unknown
   const std::string& name(KindId k) const;
   KindId parent(KindId k) const;
-  bool is_a(KindId k, KindId ancestor) const;
+  bool is_a(KindId k, KindId ancestor) const {
+    if (!resolved_) resolve();
+    return k >= 0 && ancestor >= 0 && k < count() && ancestor < count() &&
+           ancestors_[static_cast<size_t>(k) * kinds_.size() + ancestor];
+  }
   // Every kind that is `k` or descends from it.
   const std::vector<KindId>& family(KindId k) const;
   int count() const { return static_cast<int>(kinds_.size()); }
@@ -43,7 +47,7 @@ class KindRegistry {
 
   std::vector<Kind> kinds_;
   mutable bool resolved_ = false;
-  mutable std::vector<std::vector<bool>> ancestors_;
+  mutable std::vector<uint8_t> ancestors_;  // k * count + ancestor
   mutable std::vector<std::vector<KindId>> family_;
 };
 

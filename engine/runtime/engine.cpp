@@ -1,0 +1,573 @@
+#include "engine/runtime/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/runtime/collision.h"
+#include "engine/runtime/log.h"
+#include "engine/runtime/mathutil.h"
+
+namespace eng {
+namespace {
+Engine* current_engine = nullptr;
+
+void apply_builtin_settings(Instance& inst, const Settings& s) {
+  auto num = [&](const char* key, double& field) {
+    auto it = s.find(key);
+    if (it != s.end()) field = it->second.as_number(field);
+  };
+  num("depth", inst.depth);
+  num("xscale", inst.image_xscale);
+  num("yscale", inst.image_yscale);
+  num("angle", inst.image_angle);
+  num("image_alpha", inst.image_alpha);
+  num("image_speed", inst.image_speed);
+  num("image_index", inst.image_index);
+  if (auto it = s.find("image_blend"); it != s.end())
+    inst.image_blend = static_cast<int>(it->second.as_number(inst.image_blend));
+  if (auto it = s.find("sprite"); it != s.end()) {
+    if (it->second.is_string) {
+      const int n = Engine::current().sprites().find(it->second.str);
+      if (n >= 0) inst.sprite_index = n;
+    } else {
+      inst.sprite_index = static_cast<int>(it->second.num);
+    }
+  }
+  if (auto it = s.find("visible"); it != s.end()) inst.visible = it->second.as_number(1) != 0;
+}
+}  // namespace
+
+Engine::Engine()
+    : graphics_(std::make_unique<Graphics>()), collision_(std::make_unique<CollisionWorld>(*this)) {
+  previous_current_ = current_engine;
+  current_engine = this;
+}
+
+Engine::~Engine() {
+  // Instances may look at the engine while they go.
+  instances_.clear();
+  if (current_engine == this) current_engine = previous_current_;
+}
+
+Engine& Engine::current() {
+  if (!current_engine) throw std::logic_error("no engine is running");
+  return *current_engine;
+}
+
+bool Engine::has_current() { return current_engine != nullptr; }
+
+void Engine::set_graphics(std::unique_ptr<Graphics> g) { graphics_ = g ? std::move(g) : std::make_unique<Graphics>(); }
+
+void Engine::remove_service(FrameService* s) { services_.erase(std::remove(services_.begin(), services_.end(), s), services_.end()); }
+
+// ---------------------------------------------------------------- data
+
+bool Engine::load_room_order(const std::string& order_file, const std::string& room_dir, std::string& error) {
+  std::vector<std::string> names;
+  if (!eng::load_room_order(order_file, names, error)) return false;
+  set_room_order(std::move(names), room_dir);
+  return true;
+}
+
+void Engine::set_room_order(std::vector<std::string> names, std::string room_dir) {
+  room_order_ = std::move(names);
+  room_dir_ = std::move(room_dir);
+}
+
+bool Engine::load_paths(const std::string& file) { return eng::load_paths(file, paths_); }
+
+// ---------------------------------------------------------------- instances
+
+void Engine::index_instance(Instance& inst) {
+  if (inst.kind >= static_cast<KindId>(by_kind_.size())) by_kind_.resize(static_cast<size_t>(inst.kind) + 1);
+  by_kind_[inst.kind].push_back(&inst);
+  by_id_[inst.id] = &inst;
+}
+
+Instance* Engine::create(KindId kind, double x, double y) {
+  std::unique_ptr<Instance> made = KindRegistry::get().make(kind);
+  if (!made) {
+    log_line("instance_create: unknown kind " + std::to_string(kind));
+    return nullptr;
+  }
+  Instance& inst = *made;
+  inst.id = next_id_++;
+  inst.x = inst.xstart = inst.xprevious = x;
+  inst.y = inst.ystart = inst.yprevious = y;
+  instances_.push_back(std::move(made));
+  index_instance(inst);
+  collision_->on_created(inst);
+  if (trace) trace(inst, "create");
+  inst.on_create();
+  return &inst;
+}
+
+Instance* Engine::create(const std::string& kind_name, double x, double y) {
+  const KindId k = KindRegistry::get().find(kind_name);
+  if (k == no_kind) {
+    log_line("instance_create: unknown kind \"" + kind_name + "\"");
+    return nullptr;
+  }
+  return create(k, x, y);
+}
+
+void Engine::destroy(Instance& inst, bool run_destroy_handler) {
+  if (!inst.alive) return;
+  inst.alive = false;
+  removed_pending_ = true;
+  if (run_destroy_handler) {
+    if (trace) trace(inst, "destroy");
+    inst.on_destroy();
+  }
+}
+
+Instance* Engine::find(InstanceId id) const {
+  auto it = by_id_.find(id);
+  return it != by_id_.end() && it->second->alive ? it->second : nullptr;
+}
+
+int Engine::count(KindId k) const {
+  int n = 0;
+  for (KindId f : KindRegistry::get().family(k))
+    if (f < static_cast<KindId>(by_kind_.size()))
+      for (Instance* i : by_kind_[f]) n += i->alive ? 1 : 0;
+  return n;
+}
+
+Instance* Engine::first(KindId k) const {
+  Instance* best = nullptr;
+  for (KindId f : KindRegistry::get().family(k)) {
+    if (f >= static_cast<KindId>(by_kind_.size())) continue;
+    for (Instance* i : by_kind_[f])
+      if (i->alive) {
+        if (!best || i->id < best->id) best = i;
+        break;
+      }
+  }
+  return best;
+}
+
+std::vector<Instance*> Engine::all(KindId k) const {
+  std::vector<Instance*> out;
+  const auto& family = KindRegistry::get().family(k);
+  for (KindId f : family)
+    if (f < static_cast<KindId>(by_kind_.size()))
+      for (Instance* i : by_kind_[f])
+        if (i->alive) out.push_back(i);
+  if (family.size() > 1) std::sort(out.begin(), out.end(), [](Instance* a, Instance* b) { return a->id < b->id; });
+  return out;
+}
+
+std::vector<Instance*> Engine::all() const {
+  std::vector<Instance*> out;
+  out.reserve(instances_.size());
+  for (const auto& i : instances_)
+    if (i->alive) out.push_back(i.get());
+  return out;
+}
+
+void Engine::user_event_all(KindId k, int n) {
+  for (Instance* i : all(k))
+    if (i->alive) i->on_user_event(n);
+}
+
+size_t Engine::instance_count() const {
+  size_t n = 0;
+  for (const auto& i : instances_) n += i->alive ? 1 : 0;
+  return n;
+}
+
+void Engine::free_removed() {
+  if (!removed_pending_) return;
+  removed_pending_ = false;
+  for (auto& list : by_kind_)
+    list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return !i->alive; }), list.end());
+  draw_order_.erase(std::remove_if(draw_order_.begin(), draw_order_.end(), [](Instance* i) { return !i->alive; }),
+                    draw_order_.end());
+  size_t kept_drawn = 0;
+  for (size_t k = 0; k < instances_.size(); ++k) {
+    Instance& i = *instances_[k];
+    if (i.alive) {
+      kept_drawn += k < drawn_up_to_ ? 1 : 0;
+      continue;
+    }
+    by_id_.erase(i.id);
+    collision_->on_removed(i);
+  }
+  drawn_up_to_ = kept_drawn;
+  instances_.erase(std::remove_if(instances_.begin(), instances_.end(), [](const auto& i) { return !i->alive; }),
+                   instances_.end());
+}
+
+// ---------------------------------------------------------------- rooms
+
+const std::string& Engine::room_name() const { return room_name_of(room_); }
+
+const std::string& Engine::room_name_of(int index) const {
+  static const std::string none;
+  return index >= 0 && index < room_count() ? room_order_[index] : none;
+}
+
+int Engine::room_index(const std::string& name) const {
+  for (int i = 0; i < room_count(); ++i)
+    if (room_order_[i] == name) return i;
+  return -1;
+}
+
+void Engine::goto_room(int index) {
+  if (index < 0 || index >= room_count()) {
+    log_line("room_goto: no room number " + std::to_string(index));
+    return;
+  }
+  pending_room_ = index;
+}
+
+void Engine::goto_room(const std::string& name) {
+  const int index = room_index(name);
+  if (index < 0) {
+    log_line("room_goto: no room named \"" + name + "\"");
+    return;
+  }
+  pending_room_ = index;
+}
+
+void Engine::goto_room_offset(int offset) { goto_room(room_ + offset); }
+
+void Engine::restart_game() { pending_restart_ = true; }
+
+void Engine::end_game() {
+  if (ended_) return;
+  for (Instance* i : all())
+    if (i->alive) i->on_game_end();
+  ended_ = true;
+}
+
+bool Engine::enter_room(int index) {
+  if (index < 0 || index >= room_count()) {
+    log_line("room: no room number " + std::to_string(index));
+    return false;
+  }
+  const std::string file = room_dir_ + "/" + room_order_[index] + ".tmj";
+  RoomData data;
+  std::string error;
+  if (!load_room_file(file, data, error)) {
+    log_line("room: " + error);
+    return false;
+  }
+  // Check every kind before anything changes, so a bad room leaves the old one standing.
+  std::vector<KindId> kinds;
+  kinds.reserve(data.objects.size());
+  for (const auto& o : data.objects) {
+    const KindId k = KindRegistry::get().find(o.kind);
+    if (k == no_kind)
+      log_line("room: " + file + ": object " + std::to_string(o.source_id) + " names an unknown kind \"" + o.kind +
+               "\"; skipped");
+    kinds.push_back(k);
+  }
+
+  if (room_ >= 0)
+    for (Instance* i : all())
+      if (i->alive) {
+        if (trace) trace(*i, "room_end");
+        i->on_room_end();
+      }
+  for (auto& i : instances_)
+    if (i->alive && !i->persistent) {
+      i->alive = false;
+      removed_pending_ = true;
+    }
+  free_removed();
+
+  room_ = index;
+  room_width = data.width;
+  room_height = data.height;
+  background_colour = data.background_colour;
+  room_speed = data.speed;
+  view = View{0, 0, data.view_w, data.view_h};
+  backgrounds = data.backgrounds;
+  collision_->mark_stale();
+
+  for (size_t n = 0; n < data.objects.size(); ++n) {
+    if (kinds[n] == no_kind) continue;
+    const PlacedObject& o = data.objects[n];
+    std::unique_ptr<Instance> made = KindRegistry::get().make(kinds[n]);
+    Instance& inst = *made;
+    inst.id = next_id_++;
+    inst.x = inst.xstart = inst.xprevious = o.x;
+    inst.y = inst.ystart = inst.yprevious = o.y;
+    inst.settings = o.settings;
+    apply_builtin_settings(inst, o.settings);
+    instances_.push_back(std::move(made));
+    index_instance(inst);
+    collision_->on_created(inst);
+    if (trace) trace(inst, "create");
+    inst.on_create();
+  }
+  for (Instance* i : all())
+    if (i->alive) {
+      if (trace) trace(*i, "room_start");
+      i->on_room_start();
+    }
+  return true;
+}
+
+void Engine::change_room_now(int index) { enter_room(index); }
+
+// ---------------------------------------------------------------- paths
+
+int Engine::path_index(const std::string& name) const {
+  for (size_t i = 0; i < paths_.size(); ++i)
+    if (paths_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+const Path* Engine::path(int index) const {
+  return index >= 0 && index < static_cast<int>(paths_.size()) ? &paths_[index] : nullptr;
+}
+
+void Engine::path_start(Instance& inst, int path_id, double speed, PathEnd end_action, bool absolute) {
+  const Path* p = path(path_id);
+  if (!p || p->samples.empty()) {
+    inst.path = PathState{};
+    return;
+  }
+  inst.path = PathState{};
+  inst.path.path = path_id;
+  inst.path.speed = speed;
+  inst.path.end_action = end_action;
+  inst.path.absolute = absolute;
+  inst.path.position = speed < 0 ? 1 : 0;
+  const Path::Point start = p->at(0);
+  inst.path.origin_x = absolute ? 0 : inst.x - start.x;
+  inst.path.origin_y = absolute ? 0 : inst.y - start.y;
+  const Path::Point here = p->at(inst.path.position);
+  inst.x = inst.path.origin_x + here.x;
+  inst.y = inst.path.origin_y + here.y;
+}
+
+void Engine::path_end(Instance& inst) { inst.path = PathState{}; }
+
+// ---------------------------------------------------------------- async
+
+void Engine::post_async(InstanceId target, AsyncEvent ev) { async_.push_back(PendingAsync{target, std::move(ev)}); }
+
+void Engine::post_async_all(AsyncEvent ev) { async_.push_back(PendingAsync{noone, std::move(ev)}); }
+
+void Engine::run_async() {
+  if (async_.empty()) return;
+  std::vector<PendingAsync> now;
+  now.swap(async_);
+  for (auto& a : now) {
+    if (a.target == noone) {
+      for (Instance* i : all())
+        if (i->alive) i->on_async(a.ev);
+    } else if (Instance* i = find(a.target)) {
+      i->on_async(a.ev);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::run_pass(void (Instance::*handler)()) {
+  collision_->mark_stale();
+  const size_t n = instances_.size();
+  for (size_t k = 0; k < n; ++k) {
+    Instance* i = instances_[k].get();
+    if (i->alive) (i->*handler)();
+  }
+}
+
+void Engine::run_timers() {
+  const size_t n = instances_.size();
+  for (size_t k = 0; k < n; ++k) {
+    Instance* i = instances_[k].get();
+    bool armed = false;
+    for (int t : i->timer) armed |= t > 0;
+    if (!armed) continue;
+    for (int t = 0; t < timer_count && i->alive; ++t) {
+      if (i->timer[t] <= 0) continue;
+      if (--i->timer[t] == 0) {
+        i->timer[t] = -1;  // off unless the handler sets it again
+        if (trace) trace(*i, "timer");
+        i->on_timer(t);
+      }
+    }
+  }
+}
+
+void Engine::run_motion() {
+  const size_t n = instances_.size();
+  for (size_t k = 0; k < n; ++k) {
+    Instance* i = instances_[k].get();
+    if (!i->alive) continue;
+    if (i->friction != 0) {
+      const double s = i->speed();
+      if (s > 0) {
+        const double ns = std::max(0.0, s - i->friction);
+        i->hspeed *= ns / s;
+        i->vspeed *= ns / s;
+      }
+    }
+    if (i->gravity != 0) i->motion_add(i->gravity_direction, i->gravity);
+    i->x += i->hspeed;
+    i->y += i->vspeed;
+
+    if (i->path.path >= 0) {
+      const Path* p = path(i->path.path);
+      if (!p || p->length <= 0) {
+        i->path = PathState{};
+        continue;
+      }
+      PathState& ps = i->path;
+      ps.position += ps.speed / p->length;
+      bool ended = false;
+      if (ps.position >= 1 || ps.position <= 0) {
+        const bool forward = ps.position >= 1;
+        ended = true;
+        switch (ps.end_action) {
+          case PathEnd::stop:
+            ps.position = forward ? 1 : 0;
+            break;
+          case PathEnd::restart:
+            ps.position = forward ? ps.position - 1 : ps.position + 1;
+            break;
+          case PathEnd::keep_going: {
+            const Path::Point a = p->at(0), b = p->at(1);
+            ps.origin_x += forward ? b.x - a.x : a.x - b.x;
+            ps.origin_y += forward ? b.y - a.y : a.y - b.y;
+            ps.position = forward ? ps.position - 1 : ps.position + 1;
+            break;
+          }
+          case PathEnd::reverse:
+            ps.position = forward ? 2 - ps.position : -ps.position;
+            ps.speed = -ps.speed;
+            break;
+        }
+      }
+      const Path::Point here = p->at(ps.position);
+      i->x = ps.origin_x + here.x;
+      i->y = ps.origin_y + here.y;
+      if (ended) {
+        if (ps.end_action == PathEnd::stop) ps.path = -1;
+        if (trace) trace(*i, "path_end");
+        i->on_path_end();
+      }
+    }
+  }
+  for (auto& b : backgrounds) {
+    b.x += b.hspeed;
+    b.y += b.vspeed;
+  }
+}
+
+void Engine::run_collisions() {
+  collision_->mark_stale();
+  const size_t n = instances_.size();
+  for (size_t k = 0; k < n; ++k) {
+    Instance* i = instances_[k].get();
+    if (!i->alive || i->collision_kinds().empty()) continue;
+    const std::vector<KindId> kinds = i->collision_kinds();
+    for (KindId kind : kinds) {
+      for (Instance* other : collision_->instance_place_list(*i, i->x, i->y, kind)) {
+        if (!i->alive) break;
+        if (!other->alive) continue;
+        if (trace) trace(*i, "collision");
+        i->on_collision(*other);
+      }
+    }
+  }
+}
+
+void Engine::run_animation() {
+  const size_t n = instances_.size();
+  for (size_t k = 0; k < n; ++k) {
+    Instance* i = instances_[k].get();
+    if (!i->alive || i->image_speed == 0) continue;
+    const double frames = i->image_number();
+    i->image_index += i->image_speed;
+    if (i->image_index >= frames || i->image_index < 0) {
+      if (i->image_index >= frames && i->image_index < 2 * frames) i->image_index -= frames;
+      else i->image_index = std::fmod(i->image_index, frames);
+      if (i->image_index < 0) i->image_index += frames;
+      if (trace) trace(*i, "animation_end");
+      i->on_animation_end();
+    }
+  }
+}
+
+void Engine::run_draw() {
+  run_pass(&Instance::on_pre_draw);
+  graphics_->begin_picture(background_colour, view.x, view.y, view.w, view.h);
+  graphics_->draw_backgrounds(backgrounds, false);
+
+  // Last frame's order, less the removed, plus the new in creation order,
+  // put right by an insertion sort: nearly free when few depths changed.
+  std::vector<Instance*>& order = draw_order_;
+  order.erase(std::remove_if(order.begin(), order.end(), [](Instance* i) { return !i->alive; }), order.end());
+  for (size_t k = drawn_up_to_; k < instances_.size(); ++k)
+    if (instances_[k]->alive) order.push_back(instances_[k].get());
+  drawn_up_to_ = instances_.size();
+  auto before = [](const Instance* a, const Instance* b) {
+    return a->depth > b->depth || (a->depth == b->depth && a->id < b->id);
+  };
+  for (size_t k = 1; k < order.size(); ++k) {
+    Instance* item = order[k];
+    size_t j = k;
+    for (; j > 0 && before(item, order[j - 1]); --j) order[j] = order[j - 1];
+    order[j] = item;
+  }
+  auto draw_pass = [&](void (Instance::*handler)()) {
+    const size_t n = order.size();
+    for (size_t k = 0; k < n; ++k)
+      if (order[k]->alive && order[k]->visible) (order[k]->*handler)();
+  };
+  draw_pass(&Instance::on_draw_begin);
+  draw_pass(&Instance::on_draw);
+  draw_pass(&Instance::on_draw_end);
+  graphics_->draw_backgrounds(backgrounds, true);
+
+  run_pass(&Instance::on_post_draw);
+  if (!graphics_->composed_this_frame()) graphics_->compose_default();
+  graphics_->begin_screen();
+  draw_pass(&Instance::on_draw_screen);
+  graphics_->present();
+}
+
+void Engine::step() {
+  for (auto& i : instances_) {
+    i->xprevious = i->x;
+    i->yprevious = i->y;
+  }
+  for (FrameService* s : services_) s->on_frame_begin();
+  run_async();
+  run_pass(&Instance::on_begin_update);
+  run_timers();
+  run_pass(&Instance::on_update);
+  run_motion();
+  run_collisions();
+  run_pass(&Instance::on_end_update);
+  run_animation();
+  run_draw();
+  for (FrameService* s : services_) s->on_frame_end();
+  free_removed();
+
+  if (pending_restart_) {
+    pending_restart_ = false;
+    pending_room_ = -1;
+    for (auto& i : instances_) i->alive = false;
+    removed_pending_ = true;
+    free_removed();
+    collision_->clear();
+    room_ = -1;
+    if (on_restart) on_restart(*this);
+  } else if (pending_room_ >= 0) {
+    const int target = pending_room_;
+    pending_room_ = -1;
+    change_room_now(target);
+  }
+  ++frame_;
+}
+
+}  // namespace eng

@@ -1,0 +1,213 @@
+#include "engine/runtime/input.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+bool InputDevices::any_key_pressed() const {
+  for (SDL_Keycode k : now_.keys)
+    if (!before_.keys.count(k)) return true;
+  return false;
+}
+
+const PadState* InputDevices::pad(int slot) const {
+  return slot >= 0 && slot < pad_count() ? &now_.pads[slot] : nullptr;
+}
+
+bool InputDevices::pad_held(int slot, int button) const {
+  const PadState* p = pad(slot);
+  return p && p->connected && button >= 0 && button < pad_button_count && p->buttons[button];
+}
+
+bool InputDevices::pad_pressed(int slot, int button) const {
+  if (!pad_held(slot, button)) return false;
+  const bool was = slot < static_cast<int>(before_.pads.size()) && before_.pads[slot].buttons[button];
+  return !was;
+}
+
+double InputDevices::pad_axis(int slot, int axis) const {
+  const PadState* p = pad(slot);
+  return p && p->connected && axis >= 0 && axis < pad_axis_count ? p->axes[axis] : 0.0;
+}
+
+// ---- names
+
+SDL_Keycode key_from_name(const std::string& name) {
+  if (name.empty()) return SDLK_UNKNOWN;
+  SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
+  if (k == SDLK_UNKNOWN && name.size() == 1) k = static_cast<SDL_Keycode>(std::tolower(static_cast<unsigned char>(name[0])));
+  return k;
+}
+
+std::string key_name(SDL_Keycode k) {
+  const char* n = SDL_GetKeyName(k);
+  return n ? n : "";
+}
+
+int pad_button_from_name(const std::string& name) {
+  const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
+  return b == SDL_CONTROLLER_BUTTON_INVALID ? -1 : static_cast<int>(b);
+}
+
+std::string pad_button_name(int button) {
+  const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+  return n ? n : "";
+}
+
+// ---- the script
+
+namespace {
+
+bool all_digits(const std::string& t) {
+  return !t.empty() && t.size() <= 12 &&
+         std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+std::string trimmed(const std::string& t) {
+  const auto b = t.find_first_not_of(" \t"), e = t.find_last_not_of(" \t");
+  return b == std::string::npos ? "" : t.substr(b, e - b + 1);
+}
+
+// A key of the script: an SDL key name, or pad:<button>.
+bool parse_key(const std::string& name, InputScript::Event& ev) {
+  if (name.rfind("pad:", 0) == 0) {
+    ev.is_pad = true;
+    ev.button = pad_button_from_name(name.substr(4));
+    return ev.button >= 0;
+  }
+  ev.is_pad = false;
+  ev.key = key_from_name(name);
+  return ev.key != SDLK_UNKNOWN;
+}
+
+}  // namespace
+
+bool InputScript::parse(const std::string& text, std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  std::multimap<uint64_t, Event> events;
+  bool uses_pad = false;
+  uint64_t last = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string frame_text, verb, rest;
+    if (!(words >> frame_text)) continue;  // blank
+    auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    };
+    if (!all_digits(frame_text)) return fail("expected a frame number, got \"" + frame_text + "\"");
+    const uint64_t frame = std::stoull(frame_text);
+    if (!(words >> verb) || (verb != "press" && verb != "release" && verb != "tap"))
+      return fail("expected press, release or tap");
+    std::getline(words, rest);
+    rest = trimmed(rest);
+    if (rest.empty()) return fail("expected a key");
+    Event ev;
+    uint64_t count = 1;
+    if (!parse_key(rest, ev)) {
+      // A tap may end with its length in frames.
+      const auto space = rest.find_last_of(" \t");
+      const std::string tail = space == std::string::npos ? "" : rest.substr(space + 1);
+      if (verb != "tap" || !all_digits(tail) || !parse_key(trimmed(rest.substr(0, space)), ev))
+        return fail("unknown key \"" + rest + "\"");
+      count = std::stoull(tail);
+      if (count == 0) return fail("a tap lasts at least one frame");
+    } else if (verb == "tap") {
+      // "tap 1 5" is key 1 for 5 frames; "tap 1" is key 1 for one frame.
+      const auto space = rest.find_last_of(" \t");
+      Event shorter;
+      if (space != std::string::npos && all_digits(rest.substr(space + 1)) &&
+          parse_key(trimmed(rest.substr(0, space)), shorter)) {
+        ev = shorter;
+        count = std::stoull(rest.substr(space + 1));
+        if (count == 0) return fail("a tap lasts at least one frame");
+      }
+    }
+    uses_pad = uses_pad || ev.is_pad;
+    if (verb == "press" || verb == "tap") {
+      ev.frame = frame;
+      ev.down = true;
+      events.emplace(frame, ev);
+    }
+    if (verb == "release" || verb == "tap") {
+      ev.frame = verb == "tap" ? frame + count : frame;
+      ev.down = false;
+      events.emplace(ev.frame, ev);
+    }
+    last = std::max(last, ev.frame);
+  }
+  events_ = std::move(events);
+  uses_pad_ = uses_pad;
+  last_frame_ = last;
+  return true;
+}
+
+bool InputScript::load(const std::string& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file + ": cannot be opened";
+    return false;
+  }
+  std::stringstream buf;
+  buf << in.rdbuf();
+  if (!parse(buf.str(), error)) {
+    error = file + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+void InputScript::apply(uint64_t frame, DeviceState& state) const {
+  auto [from, to] = events_.equal_range(frame);
+  // Releases first, so a release and a press of one key in one frame leave it held.
+  for (int pass = 0; pass < 2; ++pass)
+    for (auto it = from; it != to; ++it) {
+      const Event& ev = it->second;
+      if (ev.down != (pass == 1)) continue;
+      if (ev.is_pad) {
+        if (state.pads.empty()) state.pads.resize(1);
+        PadState& pad = state.pads[0];
+        if (!pad.connected) {
+          pad.connected = true;
+          pad.description = "Scripted pad";
+        }
+        pad.buttons[ev.button] = ev.down;
+      } else if (ev.down) {
+        state.keys.insert(ev.key);
+      } else {
+        state.keys.erase(ev.key);
+      }
+    }
+}
+
+// ---- recording
+
+void InputRecorder::record(uint64_t frame, const DeviceState& before, const DeviceState& now) {
+  const std::string f = std::to_string(frame);
+  for (SDL_Keycode k : before.keys)
+    if (!now.keys.count(k)) text_ += f + " release " + key_name(k) + "\n";
+  for (SDL_Keycode k : now.keys)
+    if (!before.keys.count(k)) text_ += f + " press " + key_name(k) + "\n";
+  const PadState none;
+  const PadState& was = before.pads.empty() ? none : before.pads[0];
+  const PadState& is = now.pads.empty() ? none : now.pads[0];
+  for (int b = 0; b < pad_button_count; ++b)
+    if (was.buttons[b] != is.buttons[b])
+      text_ += f + (is.buttons[b] ? " press pad:" : " release pad:") + pad_button_name(b) + "\n";
+}
+
+bool InputRecorder::save(const std::string& file) const {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text_;
+  return static_cast<bool>(out);
+}
+
+}  // namespace eng

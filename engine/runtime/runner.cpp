@@ -1,0 +1,320 @@
+#include "engine/runtime/runner.h"
+
+#include <SDL2/SDL.h>
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "engine/runtime/engine.h"
+#include "engine/runtime/log.h"
+#include "engine/runtime/platform.h"
+
+namespace eng {
+namespace {
+
+bool parse_uint(const std::string& s, uint64_t& out) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+// Turns SDL's events into the device state of the next frame, and passes
+// pad and window notices on.
+class LiveInput {
+ public:
+  explicit LiveInput(Engine& engine) : engine_(engine) {}
+  ~LiveInput() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
+  }
+
+  void pump(DeviceState& state) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          engine_.end_game();
+          break;
+        case SDL_KEYDOWN:
+          if (!e.key.repeat) state.keys.insert(e.key.keysym.sym);
+          break;
+        case SDL_KEYUP:
+          state.keys.erase(e.key.keysym.sym);
+          break;
+        case SDL_CONTROLLERDEVICEADDED:
+          open_pad(e.cdevice.which, state);
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          close_pad(e.cdevice.which, state);
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+          touch(e.tfinger, e.type != SDL_FINGERUP, state);
+          break;
+        default:
+          break;
+      }
+    }
+    for (auto& [id, pad] : pads_) {
+      if (pad.slot >= static_cast<int>(state.pads.size())) continue;
+      PadState& p = state.pads[pad.slot];
+      for (int b = 0; b < pad_button_count; ++b)
+        p.buttons[b] = SDL_GameControllerGetButton(pad.controller, static_cast<SDL_GameControllerButton>(b)) != 0;
+      for (int a = 0; a < pad_axis_count; ++a)
+        p.axes[a] = SDL_GameControllerGetAxis(pad.controller, static_cast<SDL_GameControllerAxis>(a)) / 32767.0;
+    }
+  }
+
+ private:
+  struct OpenPad {
+    SDL_GameController* controller = nullptr;
+    int slot = 0;
+  };
+
+  void open_pad(int device, DeviceState& state) {
+    SDL_GameController* c = SDL_GameControllerOpen(device);
+    if (!c) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    if (pads_.count(id)) {
+      SDL_GameControllerClose(c);
+      return;
+    }
+    int slot = 0;
+    while (slot < static_cast<int>(state.pads.size()) && state.pads[slot].connected) ++slot;
+    if (slot >= static_cast<int>(state.pads.size())) state.pads.resize(slot + 1);
+    state.pads[slot] = PadState{};
+    state.pads[slot].connected = true;
+    const char* name = SDL_GameControllerName(c);
+    state.pads[slot].description = name ? name : "Gamepad";
+    pads_[id] = OpenPad{c, slot};
+    notify("gamepad discovered", slot);
+  }
+
+  void close_pad(SDL_JoystickID id, DeviceState& state) {
+    auto it = pads_.find(id);
+    if (it == pads_.end()) return;
+    const int slot = it->second.slot;
+    SDL_GameControllerClose(it->second.controller);
+    pads_.erase(it);
+    if (slot < static_cast<int>(state.pads.size())) state.pads[slot] = PadState{};
+    notify("gamepad lost", slot);
+  }
+
+  void touch(const SDL_TouchFingerEvent& f, bool down, DeviceState& state) {
+    int slot = -1;
+    for (int i = 0; i < touch_point_count; ++i)
+      if (fingers_[i] == f.fingerId && state.touches[i].down) slot = i;
+    if (slot < 0 && down)
+      for (int i = 0; i < touch_point_count && slot < 0; ++i)
+        if (!state.touches[i].down) slot = i;
+    if (slot < 0) return;
+    fingers_[slot] = f.fingerId;
+    int w = 640, h = 480;
+    if (SDL_Window* win = SDL_GetWindowFromID(f.windowID)) SDL_GetWindowSize(win, &w, &h);
+    state.touches[slot] = TouchPoint{down, f.x * w, f.y * h};
+  }
+
+  void notify(const std::string& what, int slot) {
+    AsyncEvent ev;
+    ev.type = "system";
+    ev.fields["event_type"] = Value(what);
+    ev.fields["pad_index"] = Value(static_cast<double>(slot));
+    engine_.post_async_all(std::move(ev));
+  }
+
+  Engine& engine_;
+  std::map<SDL_JoystickID, OpenPad> pads_;
+  std::array<SDL_FingerID, touch_point_count> fingers_{};
+};
+
+}  // namespace
+
+std::string usage_text() {
+  return "usage: quellmarsh [options]\n"
+         "  --headless              run without a window\n"
+         "  --frames N              stop after N frames\n"
+         "  --input FILE            play the device states of an input script\n"
+         "  --record FILE           write the session's input as an input script\n"
+         "  --seed N                seed of the random generator\n"
+         "  --savedir DIR           save directory instead of the user's\n"
+         "  --screenshot FRAME:FILE write the picture of that frame as PNG (repeatable)\n"
+         "  --renderer null|software  picture backend (headless defaults to null, or software for screenshots)\n"
+         "  --mobile                act as the mobile system: the touch overlay is on\n"
+         "  --room NAME             start in that room, on the state of a new game\n"
+         "  --dump-state FILE       write the final state as JSON\n"
+         "  --help                  this text\n";
+}
+
+int parse_command_line(int argc, const char* const* argv, RunOptions& out, std::string& message) {
+  RunOptions o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      message = usage_text();
+      return 1;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--mobile") {
+      o.mobile = true;
+    } else if (a == "--frames") {
+      uint64_t n = 0;
+      if (!value(v) || !parse_uint(v, n)) {
+        message = "--frames needs a number\n" + usage_text();
+        return 2;
+      }
+      o.frames = static_cast<int64_t>(n);
+    } else if (a == "--seed") {
+      if (!value(v) || !parse_uint(v, o.seed)) {
+        message = "--seed needs a number\n" + usage_text();
+        return 2;
+      }
+      o.seed_given = true;
+    } else if (a == "--input" || a == "--record" || a == "--savedir" || a == "--room" || a == "--dump-state") {
+      if (!value(v) || v.empty()) {
+        message = a + " needs a value\n" + usage_text();
+        return 2;
+      }
+      (a == "--input" ? o.input_file : a == "--record" ? o.record_file : a == "--savedir" ? o.savedir
+                                     : a == "--room" ? o.start_room : o.dump_state) = v;
+    } else if (a == "--screenshot") {
+      uint64_t frame = 0;
+      const auto colon = value(v) ? v.find(':') : std::string::npos;
+      if (colon == std::string::npos || !parse_uint(v.substr(0, colon), frame) || colon + 1 >= v.size()) {
+        message = "--screenshot needs FRAME:FILE\n" + usage_text();
+        return 2;
+      }
+      o.screenshots.emplace_back(frame, v.substr(colon + 1));
+    } else if (a == "--renderer") {
+      if (!value(v) || (v != "null" && v != "software")) {
+        message = "--renderer is null or software\n" + usage_text();
+        return 2;
+      }
+      o.renderer = v == "null" ? RenderBackend::null : RenderBackend::software;
+      o.renderer_given = true;
+    } else {
+      message = "unknown option " + a + "\n" + usage_text();
+      return 2;
+    }
+  }
+  if (!o.renderer_given)
+    o.renderer = !o.headless ? RenderBackend::window : o.screenshots.empty() ? RenderBackend::null : RenderBackend::software;
+  out = std::move(o);
+  return 0;
+}
+
+nlohmann::json dump_state(const Engine& engine, const GameHooks& hooks) {
+  nlohmann::json j;
+  j["frame"] = engine.frame();
+  j["room"] = engine.room_name();
+  j["room_index"] = engine.room();
+  j["globals"] = hooks.dump_globals ? hooks.dump_globals() : nlohmann::json::object();
+  std::map<std::string, int> counts;
+  for (Instance* i : engine.all()) ++counts[i->kind_name_str()];
+  j["instances"] = counts;
+  return j;
+}
+
+int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
+  RunOptions options;
+  std::string message;
+  if (const int rc = parse_command_line(argc, argv, options, message); rc != 0) {
+    std::fputs(message.c_str(), rc == 1 ? stdout : stderr);
+    return rc == 1 ? 0 : rc;
+  }
+  InputScript script;
+  if (!options.input_file.empty() && !script.load(options.input_file, message)) {
+    std::fprintf(stderr, "input script: %s\n", message.c_str());
+    return 2;
+  }
+
+  const Uint32 subsystems = options.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+  if (SDL_Init(subsystems) != 0) {
+    log_line(std::string("SDL: ") + SDL_GetError() + "; running without a window");
+    options.headless = true;
+    if (options.renderer == RenderBackend::window) options.renderer = RenderBackend::software;
+    SDL_Init(0);
+  }
+  platform().set_mobile(options.mobile);
+  if (!options.savedir.empty()) {
+    platform().set_save_dir(options.savedir);
+  } else if (char* pref = SDL_GetPrefPath("Quellmarsh", "Quellmarsh")) {
+    platform().set_save_dir(pref);
+    SDL_free(pref);
+  }
+
+  int rc = 0;
+  {
+    Engine engine;
+    engine.random().seed(options.seed_given ? options.seed : std::random_device{}());
+    engine.set_graphics(make_graphics(options.renderer, 640, 480));
+    if (!hooks.start || !hooks.start(engine, options)) {
+      std::fprintf(stderr, "the game could not start\n");
+      SDL_Quit();
+      return 1;
+    }
+    RunOptions restart_options = options;
+    restart_options.start_room.clear();
+    engine.on_restart = [&](Engine& e) { hooks.start(e, restart_options); };
+
+    LiveInput live(engine);
+    InputRecorder recorder;
+    DeviceState state;
+    if (script.uses_pad()) {
+      state.pads.resize(1);
+      state.pads[0].connected = true;
+      state.pads[0].description = "Scripted pad";
+      AsyncEvent ev;
+      ev.type = "system";
+      ev.fields["event_type"] = Value(std::string("gamepad discovered"));
+      ev.fields["pad_index"] = Value(0.0);
+      engine.post_async_all(std::move(ev));
+    }
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 next_tick = SDL_GetPerformanceCounter();
+    while (!engine.ended() && (options.frames < 0 || static_cast<int64_t>(engine.frame()) < options.frames)) {
+      const uint64_t f = engine.frame();
+      const DeviceState before = state;
+      if (!options.headless) live.pump(state);
+      script.apply(f, state);
+      engine.input().advance(state);
+      if (!options.record_file.empty()) recorder.record(f, before, state);
+      engine.step();
+      for (const auto& [frame, file] : options.screenshots)
+        if (frame == f && !engine.graphics().save_picture_png(file)) log_line("screenshot: could not write " + file);
+      if (!options.headless) {
+        // Keep the room's pace; never wait more than one frame.
+        const Uint64 per_frame = static_cast<Uint64>(freq / std::max(1.0, engine.room_speed));
+        next_tick += per_frame;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (next_tick > now) {
+          SDL_Delay(static_cast<Uint32>((next_tick - now) * 1000 / freq));
+        } else if (now - next_tick > per_frame) {
+          next_tick = now;
+        }
+      }
+    }
+    if (!options.record_file.empty() && !recorder.save(options.record_file))
+      log_line("record: could not write " + options.record_file);
+    if (!options.dump_state.empty()) {
+      std::ofstream out(options.dump_state, std::ios::binary | std::ios::trunc);
+      out << dump_state(engine, hooks).dump(1) << "\n";
+      if (!out) {
+        log_line("dump-state: could not write " + options.dump_state);
+        rc = 1;
+      }
+    }
+  }
+  SDL_Quit();
+  return rc;
+}
+
+}  // namespace eng
