@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 
+#include "engine/audio/audio.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/platform.h"
@@ -256,6 +257,9 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
     Engine engine;
     engine.random().seed(options.seed_given ? options.seed : std::random_device{}());
     engine.set_graphics(make_graphics(options.renderer, 640, 480));
+    // Sound: the device when there is a window, else the silent output on the frame clock.
+    set_audio(Audio::open(!options.headless));
+    engine.add_service(&audio());
     if (!hooks.start || !hooks.start(engine, options)) {
       std::fprintf(stderr, "the game could not start\n");
       SDL_Quit();
