@@ -1,20 +1,13 @@
 #include "core/lang.h"
 
-// Texts stay UTF-8 bytes as they are.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
 #include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "core/global.h"
 #include "core/lang_table.h"
+#include "engine/gfx/draw.h"
+#include "engine/io/ini_file.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
-#include "engine/runtime/platform.h"
 
 namespace {
 
@@ -36,33 +29,9 @@ void build_table(const std::string& code) {
 
 // Rewrites one key of the settings file, keeping the rest; whole or not at all.
 void write_lang_setting(const std::string& code) {
-  namespace fs = std::filesystem;
-  fs::path path = fs::path(eng::platform().save_dir()) / std::string(lang_settings_file);
-  CSimpleIniA ini{false, false, false};
-  ini.SetSpaces(false);
-  std::error_code ec;
-  if (fs::exists(path, ec) && ini.LoadFile(path.string().c_str()) < 0)
-    eng::log_line(path.string() + ": unreadable; written anew with the language");
-  ini.SetValue("LANG", "LANG", code.c_str());
-  std::string data;
-  ini.Save(data);
-  fs::path temp = path;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << data;
-    out.flush();
-    if (!out) {
-      eng::log_line(temp.string() + ": cannot be written; the language setting is not saved");
-      fs::remove(temp, ec);
-      return;
-    }
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    eng::log_line(path.string() + ": " + ec.message() + "; the language setting is not saved");
-    fs::remove(temp, ec);
-  }
+  eng::IniFile ini(lang_settings_file);
+  ini.write_string("LANG", "LANG", code);
+  ini.close();  // a failed write leaves the old file and says so in the log
 }
 
 }  // namespace
@@ -110,6 +79,17 @@ double scr_lang_set_sprite(std::string_view name) {
     if (p.name == name) return global.lang == "ru" ? p.ru : p.en;
   return eng::Engine::has_current() ? eng::engine().sprites().find(std::string(name)) : -1;
 }
+
+void scr_lang_draw_set_font(std::string_view font) {
+  if (font == "main") {
+    eng::draw_set_font(0);
+    return;
+  }
+  int id = eng::font_find(std::string(font));
+  if (id >= 0) eng::draw_set_font(id);
+}
+
+void scr_lang_draw_set_font(int font) { eng::draw_set_font(font); }
 
 void lang_set_text_dir(std::string dir) { text_dir() = std::move(dir); }
 const std::string& lang_text_dir() { return text_dir(); }

@@ -37,6 +37,12 @@ void scr_change_lang();
 // other name gives the sprite of that name (-1 when unknown).
 double scr_lang_set_sprite(std::string_view name);
 
+// Sets the drawing font. "main" is the main font (font 0) in both languages:
+// it carries the Latin and the Cyrillic letters. Any other value is used as
+// the font itself (a font name, or a font id).
+void scr_lang_draw_set_font(std::string_view font);
+void scr_lang_draw_set_font(int font);
+
 // Where the tables are read from: the folder holding en/ and ru/. Tests point
 // it at fixture tables.
 void lang_set_text_dir(std::string dir);

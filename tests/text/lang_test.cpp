@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "core/global.h"
 #include "core/lang.h"
 #include "core/lang_table.h"
+#include "engine/gfx/draw.h"
+#include "engine/gfx/font.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/platform.h"
 #include "tests/support/temp_dir.h"
@@ -248,6 +251,51 @@ TEST_F(RealTables, BothTablesHoldTheSameKeys) {
   ASSERT_FALSE(en.empty());
   EXPECT_EQ(en.size(), global.lang_map.size());
   for (const auto& [key, text] : en) EXPECT_TRUE(global.lang_map.count(key)) << key;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LangFonts, MainFontCarriesEveryLetterOfBothTables) {
+  eng::Graphics g{eng::RenderBackend::null, 640, 480};
+  g.make_current();
+  eng::Font* main = g.fonts().get(0);
+  ASSERT_NE(main, nullptr);
+  // A letter the font lacks is drawn as its "?"; the check must see that.
+  const eng::Glyph* question = main->glyph(U'?');
+  ASSERT_NE(question, nullptr);
+  auto carried = [&](char32_t c) {
+    const eng::Glyph* g = main->glyph(c);
+    return g && (c == U'?' || g->image.px != question->image.px || g->advance != question->advance);
+  };
+  ASSERT_FALSE(carried(U'\U0001F600'));
+  ASSERT_TRUE(carried(U'\u0436'));
+  // The signs beyond the alphabets that the table lint lets through.
+  for (char32_t c : std::u32string(U"\u201F\u201D\u201C\u00AB\u00BB\u00E9\u00E0\u00A7\u0401\u0451"))
+    EXPECT_TRUE(carried(c)) << static_cast<unsigned>(c);
+  for (const char* code : {"en", "ru"}) {
+    lang::TextTable t = lang::read_table_dir(lang_text_dir() + "/" + code);
+    ASSERT_FALSE(t.entries.empty()) << code;
+    std::set<char32_t> missing;
+    for (const lang::TextEntry& e : t.entries)
+      for (char32_t c : lang::decode_utf8(e.text))
+        if (c != '\r' && c != '\n' && c != 0x200B && !carried(c)) missing.insert(c);
+    EXPECT_TRUE(missing.empty()) << code << ": " << missing.size() << " letters without a glyph, first "
+                                 << static_cast<unsigned>(*missing.begin());
+  }
+}
+
+TEST(LangFonts, MainStandsForFontZero) {
+  eng::Graphics g{eng::RenderBackend::null, 640, 480};
+  g.make_current();
+  eng::draw_set_font(3);
+  scr_lang_draw_set_font("main");
+  EXPECT_EQ(eng::draw_get_font(), 0);
+  scr_lang_draw_set_font(5);
+  EXPECT_EQ(eng::draw_get_font(), 5);
+  scr_lang_draw_set_font("fnt_small");
+  EXPECT_EQ(eng::draw_get_font(), eng::font_find("fnt_small"));
 }
 
 }  // namespace
