@@ -139,6 +139,11 @@ TextTable read_table_dir(const std::string& dir) {
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& p : files) {
+    std::error_code size_ec;
+    if (fs::file_size(p, size_ec) > max_table_file_bytes || size_ec) {
+      table.issues.push_back({p.string(), 0, "too large or unreadable; skipped"});
+      continue;
+    }
     std::ifstream in(p, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

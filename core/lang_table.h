@@ -31,8 +31,11 @@ struct TextTable {
 // entry is skipped and reported; nothing else is dropped.
 void parse_table_text(std::string_view content, const std::string& file, TextTable& out);
 
-// Reads every "*.txt" of a folder, in file-name order. A missing folder is an
-// issue, not a failure.
+// A table file is a few dozen kilobytes; anything far larger is not one.
+inline constexpr unsigned long long max_table_file_bytes = 4ull << 20;
+
+// Reads every "*.txt" of a folder, in file-name order. A missing folder, or a
+// file too large to be a table, is an issue, not a failure.
 TextTable read_table_dir(const std::string& dir);
 
 // True when the text is well-formed UTF-8.

@@ -203,6 +203,16 @@ TEST(LangTableFile, GarbledLinesAreSkippedAndReported) {
   }
 }
 
+TEST(LangTableFile, AFileTooLargeIsSkipped) {
+  TempDir dir;
+  dir.write("en/10-a.txt", "ok = fine\n");
+  dir.write("en/20-huge.txt", std::string(lang::max_table_file_bytes + 1, 'x'));
+  lang::TextTable t = lang::read_table_dir(dir.file("en"));
+  ASSERT_EQ(t.entries.size(), 1u);
+  ASSERT_EQ(t.issues.size(), 1u);
+  EXPECT_NE(t.issues[0].message.find("too large"), std::string::npos);
+}
+
 TEST(LangTableFile, EscapesAndSpacesAsWritten) {
   lang::TextTable t;
   lang::parse_table_text("a =   three spaces&   kept\nb = two#nlines\nc = zero#zwidth\nd = x = y\n", "t.txt", t);
