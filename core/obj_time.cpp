@@ -8,7 +8,7 @@
 #include "core/input.h"
 #include "core/keys.h"
 #include "core/obj_gamecontroller.h"
-#include "core/text_data.h"
+#include "core/lang.h"
 #include "engine/gfx/draw.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/platform.h"
