@@ -488,6 +488,20 @@ std::vector<Finding> lint_tables(const TextTable& en, const TextTable& ru, const
     if (a.slots != b.slots) error(at(it->second->file, it->second->line), key + ": its slots differ from the English text's");
   }
 
+  // Side-by-side editing wants the same keys in the same order.
+  {
+    std::vector<std::string> order[2];
+    for (int l = 0; l < 2; ++l) {
+      std::set<std::string> seen_key;
+      for (const TextEntry& e : langs[l].table->entries)
+        if (seen_key.insert(e.key).second) order[l].push_back(e.key);
+    }
+    auto [a, b] = std::mismatch(order[0].begin(), order[0].end(), order[1].begin(), order[1].end());
+    if (a != order[0].end() || b != order[1].end())
+      note("the tables part in key order at " + (a != order[0].end() ? *a : std::string("(end)")) + " (en) and " +
+           (b != order[1].end() ? *b : std::string("(end)")) + " (ru); keep them side by side");
+  }
+
   // Presence, family by family.
   std::map<const Family*, std::array<int, 3>> seen;  // catalogued, in en, in ru
   for (const KeyRow& r : cat.rows) {

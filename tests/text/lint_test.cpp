@@ -211,6 +211,16 @@ TEST(TableLint, KeysTheCodeLooksUp) {
   EXPECT_TRUE(to_come);
 }
 
+TEST(TableLint, SaysWhereTheTablesPartInOrder) {
+  Fixture f;
+  f.remove("ru", "ui_label");
+  f.add("ru", "ui_label", "Вещи");
+  bool said = false;
+  for (const auto& n : f.run())
+    said |= !n.error && n.message.find("part in key order at ui_label (en) and ui_name (ru)") != std::string::npos;
+  EXPECT_TRUE(said);
+}
+
 TEST(TableLint, CatalogueFaults) {
   std::vector<lang::Finding> findings;
   lang::parse_catalogue("family ui 0 0 0 done ui_*\nui_a wordy\nui_b label lines=2 lines=x\nui_c box lines=2\n"
