@@ -77,7 +77,9 @@ double scr_lang_set_sprite(std::string_view name) {
                                                {"spr_avery_support", 314, 315}}};
   for (const Pair& p : pairs)
     if (p.name == name) return global.lang == "ru" ? p.ru : p.en;
-  return eng::Engine::has_current() ? eng::engine().sprites().find(std::string(name)) : -1;
+  int number = eng::sprite_find(std::string(name));
+  if (number < 0 && eng::Engine::has_current()) number = eng::engine().sprites().find(std::string(name));
+  return number;
 }
 
 void scr_lang_draw_set_font(std::string_view font) {

@@ -10,6 +10,7 @@
 #include "core/lang.h"
 #include "core/lang_table.h"
 #include "engine/gfx/draw.h"
+#include "engine/assets/sprite_library.h"
 #include "engine/gfx/font.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/platform.h"
@@ -163,6 +164,23 @@ TEST(LangSprites, OnePerLanguage) {
     EXPECT_EQ(scr_lang_set_sprite(c.name), c.en) << c.name;
     global.lang = "ru";
     EXPECT_EQ(scr_lang_set_sprite(c.name), c.ru) << c.name;
+  }
+  global.lang = "en";
+}
+
+TEST(LangSprites, AnyOtherNameIsThatSprite) {
+  eng::SpriteLibrary sprites;
+  eng::SpriteInfo closing;
+  closing.number = 901;
+  closing.name = "sprite287";  // a picture's name, not the Russian mana logo's number
+  sprites.add(closing);
+  eng::Graphics g{eng::RenderBackend::null, 640, 480};
+  g.set_sprites(&sprites);
+  g.make_current();
+  for (const char* code : {"en", "ru"}) {
+    global.lang = code;
+    EXPECT_EQ(scr_lang_set_sprite("sprite287"), 901) << code;
+    EXPECT_EQ(scr_lang_set_sprite("spr_no_such_picture"), -1) << code;
   }
   global.lang = "en";
 }
