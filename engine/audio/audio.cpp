@@ -139,7 +139,8 @@ SoundRef Audio::open_stream(const std::string& file_name) {
   Asset a;
   a.name = file_name;
   a.stream = true;
-  a.path = music_file_path(file_name);
+  a.path = music_dir_.empty() ? music_file_path(file_name)
+                             : (std::filesystem::path(music_dir_) / file_name).string();
   a.tried = true;
   std::string error;
   if (!plain_file_name(file_name)) {

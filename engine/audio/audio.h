@@ -57,6 +57,8 @@ class Audio final : public FrameService {
   // wins over the generated placeholder); the same name gives the same track.
   // Each playing of a track opens its own stream, closed when it stops.
   SoundRef open_stream(const std::string& file_name);
+  // Tracks opened from now on come from this folder alone (tests; empty: the game's folders).
+  void set_music_dir(std::string dir) { music_dir_ = std::move(dir); }
   static std::string sound_file_path(const std::string& file);
   static std::string music_file_path(const std::string& file_name);
 
@@ -130,6 +132,7 @@ class Audio final : public FrameService {
   int voice_limit_ = default_voice_limit;
   Fade group_;
   bool group_loaded_ = false;
+  std::string music_dir_;
 };
 
 // The sound system that game code uses: the virtual one until the runner

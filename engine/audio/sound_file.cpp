@@ -49,7 +49,10 @@ bool parse_wave(const std::string& bytes, const std::string& path, WaveView& w, 
     size_t avail = n - at - 8;
     if (std::memcmp(p + at, "fmt ", 4) == 0) {
       if (size < 16 || size > avail) return fail(error, path, "short format chunk");
-      if (le16(body) != 1) return fail(error, path, "not PCM");
+      // Plain PCM, or the extensible header whose sub-format says PCM.
+      const uint16_t tag = le16(body);
+      const bool pcm = tag == 1 || (tag == 0xFFFE && size >= 26 && le16(body + 24) == 1);
+      if (!pcm) return fail(error, path, "not PCM");
       w.channels = le16(body + 2);
       w.rate = static_cast<int>(le32(body + 4));
       w.bits = le16(body + 14);
