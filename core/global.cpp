@@ -1,5 +1,7 @@
 #include "core/global.h"
 
+#include "core/items.h"
+
 
 Global global;
 
@@ -60,6 +62,9 @@ void scr_initgame() {
   g.einstance.fill(eng::noone);
   g.enemyname.fill(" ");
   // border_alpha is 0 again, so the border fades in after every load.
+
+  // The worn weapons count from the start, not from the first menu visit.
+  refresh_equipment_bonuses();
 }
 
 double scr_murderer() { return global.flag[44] > 0 || global.flag[184] > 0 ? 1 : 0; }
