@@ -128,7 +128,9 @@ void obj_time::on_timer(int n) {
         window_size_multiplier = frame_rules::window_multiplier(display_w_, display_h_);
         if (window_size_multiplier > 1) {
           size_window();
-          timer[2] = 1;
+          // Armed from the update, so it counts from the next frame whatever
+          // the order of the timers within this one.
+          recentre_ = true;
         }
       } else {
         eng::window_set_fullscreen(true);
@@ -145,6 +147,10 @@ void obj_time::on_timer(int n) {
 }
 
 void obj_time::on_update() {
+  if (recentre_) {
+    timer[2] = 1;
+    recentre_ = false;
+  }
   if (global.lang != "ru") global.lang = "en";
   frame_rules::border_fade(global.border_alpha, borderfade, global.border_enabled);
   const auto& in = eng::engine().input();

@@ -55,5 +55,6 @@ class obj_time : public eng::Instance {
   void size_window();
   void poll();
   void compose_filtered(double x0, double y0, double scale, int tint, const int channel_tint[3]);
+  bool recentre_ = false;
   double display_w_ = 0, display_h_ = 0;  // read at creation
 };
