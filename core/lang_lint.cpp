@@ -168,6 +168,10 @@ Catalogue parse_catalogue(std::string_view content, const std::string& file, std
         r.pct = true;
       } else if (name == "codes-differ" && value.empty()) {
         r.codes_differ = true;
+      } else if (name == "wrap") {
+        ok = parse_int(value, r.wrap) && (r.wrap == 33 || r.wrap == 28);
+      } else if (name == "talk" && value.empty()) {
+        r.talk = true;
       } else if ((name == "script.en" && value == "ru") || (name == "script.ru" && (value == "en" || value == "latin"))) {
         (name == "script.en" ? r.script_en : r.script_ru) = value;
       } else {
@@ -180,6 +184,8 @@ Catalogue parse_catalogue(std::string_view content, const std::string& file, std
       fault(line_no, r.key + ": only labels and descriptions are drawn on several lines");
     if ((r.kind == TextKind::choice) != (r.choices > 0))
       fault(line_no, r.key + ": a choice, and only a choice, gives choices=N");
+    if ((r.wrap || r.talk) && r.kind != TextKind::box && r.kind != TextKind::choice)
+      fault(line_no, r.key + ": only box messages and choices are laid out in the box");
     if (!cat.family_of(r.key)) fault(line_no, r.key + ": belongs to no family");
     if (cat.row_of.count(r.key)) {
       fault(line_no, r.key + ": catalogued twice");
@@ -397,6 +403,29 @@ void check_form(const KeyRow& row, const std::string& text, const Markup& m, int
   if (!text.empty() && text.back() == ' ') faults.push_back("ends with a space");
 }
 
+// A box message fits the box's four lines; a choice puts its first option on
+// line 3 (one or two options) or line 2 (three), where the cursor opens. Slots
+// are tried with names of 2 and of 9 letters.
+void check_layout(const KeyRow& row, const std::string& text, std::vector<std::string>& faults) {
+  if (!row.wrap && !row.talk) return;
+  for (const char* name : {"Ab", "Abcdefghi"}) {
+    std::string filled = text;
+    for (const char* slot : {"~1", "~2", "~3"})
+      for (size_t at; (at = filled.find(slot)) != std::string::npos;) filled.replace(at, 2, name);
+    BoxLayout l = lay_out_box_message(filled, row.wrap ? row.wrap : 33, row.talk);
+    std::string with = row.slots.empty() ? "" : std::string(" with a ") + (name[2] ? "9" : "2") + "-letter name";
+    if (l.lines > 4) faults.push_back("takes " + std::to_string(l.lines) + " lines of the box's 4" + with);
+    if (row.kind == TextKind::choice && static_cast<int>(l.break_lines.size()) >= row.choices) {
+      int first = l.break_lines[l.break_lines.size() - static_cast<size_t>(row.choices)];
+      int want = row.choices == 3 ? 2 : 3;
+      if (first != want)
+        faults.push_back("its first option stands on line " + std::to_string(first) + ", not on line " +
+                         std::to_string(want) + " where the cursor opens" + with);
+    }
+    if (row.slots.empty()) break;
+  }
+}
+
 void check_script(const std::string& lang, const KeyRow& row, const Markup& m, std::vector<std::string>& faults) {
   const std::string& other = lang == "en" ? row.script_en : row.script_ru;
   if (lang == "en") {
@@ -409,6 +438,50 @@ void check_script(const std::string& lang, const KeyRow& row, const Markup& m, s
 }
 
 }  // namespace
+
+BoxLayout lay_out_box_message(const std::string& text, int wrap, bool talk) {
+  BoxLayout out;
+  std::u32string s = decode_utf8(text);
+  int limit = talk ? 33 : wrap, count = 0;
+  long last_space = -1;
+  bool star = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char32_t c = s[i];
+    if (c == '/' || c == '%') continue;
+    if (c == '^' && i + 1 < s.size()) {
+      ++i;
+      continue;
+    }
+    if (c == '\\' && i + 2 < s.size()) {
+      if (s[i + 1] == 'F' && !talk) limit = s[i + 2] == '0' ? 33 : 28;
+      i += 2;
+      continue;
+    }
+    if (c == '&') {
+      out.break_lines.push_back(++out.lines);
+      count = star && i + 1 < s.size() && s[i + 1] != '*' ? 1 : 0;  // the continuation indent
+      last_space = -1;
+      continue;
+    }
+    if (c == ' ') last_space = static_cast<long>(i);
+    if (c == '*') star = true;
+    if (count < limit) {
+      ++count;
+      continue;
+    }
+    // A full line breaks at its last space (from the third character on),
+    // or right before this letter.
+    ++out.lines;
+    if (last_space >= 2) {
+      i = static_cast<size_t>(last_space);
+      count = star ? 1 : 0;
+    } else {
+      count = star ? 2 : 1;
+    }
+    last_space = -1;
+  }
+  return out;
+}
 
 // ---- key uses in the code
 
@@ -469,6 +542,7 @@ std::vector<Finding> lint_tables(const TextTable& en, const TextTable& ru, const
       std::vector<std::string> faults = m.faults;
       check_form(*row, e.text, m, L.code == "en" ? row->lines_en : row->lines_ru, faults);
       check_script(L.code, *row, m, faults);
+      check_layout(*row, e.text, faults);
       for (const std::string& f : faults) error(where, e.key + ": " + f);
     }
     for (const std::string& k : cat.twice)

@@ -32,6 +32,8 @@ struct KeyRow {
   bool pct = false;                 // a literal "%" stands inside
   std::string script_en, script_ru; // "" own language; "ru", "en" or "latin" otherwise
   bool codes_differ = false;
+  int wrap = 0;                     // letters a line where the box message starts (33 or 28), 0 unchecked
+  bool talk = false;                // typed in a talk scene: 33 letters whatever the face
   int line = 0;
 };
 
@@ -83,6 +85,16 @@ struct SourceFile {
 // how the tables stand against the reference census.
 std::vector<Finding> lint_tables(const TextTable& en, const TextTable& ru, const Catalogue& catalogue,
                                  const std::vector<SourceFile>& sources);
+
+// How the dialogue box's writer lays a message out: the number of lines, and
+// the line on which each explicit line break ("&") starts a new line. Starts
+// at `wrap` letters a line; a face code switches to 28 (33 for "\F0") unless
+// the message is typed in a talk scene.
+struct BoxLayout {
+  int lines = 1;
+  std::vector<int> break_lines;  // for every "&" of the text, the line it opens
+};
+BoxLayout lay_out_box_message(const std::string& text, int wrap, bool talk);
 
 // The keys the code looks up by literal ("key") or by a literal prefix
 // ("prefix" + id), with where.

@@ -21,9 +21,9 @@ ui_lines label lines=2
 ui_desc desc slots=1
 ui_pct desc pct
 ui_box box end=/%
-ui_any box slots=2
+ui_any box slots=2 wrap=28
 ui_cut box end=^5_%
-ui_choice choice choices=2
+ui_choice choice choices=2 wrap=33
 ui_cap caption
 ui_latin name script.ru=latin
 talk_dup box
@@ -131,6 +131,12 @@ TEST(TableLint, EachFaultFails) {
       {"slash inside a message", "en", "ui_any", "\\TA\\FA\\E1Hel/lo, ~2./", "before the end"},
       {"choice count", "en", "ui_choice", "\\T0\\F0&&   Yes&   No\\C3", "ends with \"\\C2\""},
       {"choice options", "en", "ui_choice", "\\T0\\F0Pick one?&Yes&   No\\C2", "must be the options"},
+      {"first option on the wrong line", "en", "ui_choice", "\\T0\\F0&   Yes&   No\\C2", "first option stands on line 2, not on line 3"},
+      {"question too long for the options", "ru", "ui_choice", "\\T0\\F0Выбери одно из двух, только подумай хорошенько, прежде чем ответить мне&   Да&   Нет\\C2", "first option stands on line 4"},
+      {"message too long for the box", "en", "ui_any",
+       "\\TA\\FA\\E1Hello, ~2. This line of the box is long enough to run past the four lines of the box, "
+       "once a long name fills the slot./",
+       "takes 5 lines of the box's 4 with a 9-letter name"},
       {"missing slot", "en", "ui_desc", "Heals a little.", "slots none where the catalogue gives ~1"},
       {"slot above 3", "en", "ui_desc", "Heals ~1 and ~4.", "not followed by 1, 2 or 3"},
       {"CR LF outside a label on lines", "en", "ui_label", "It#nems", "CR LF stands only"},
@@ -219,6 +225,33 @@ TEST(TableLint, SaysWhereTheTablesPartInOrder) {
   for (const auto& n : f.run())
     said |= !n.error && n.message.find("part in key order at ui_label (en) and ui_name (ru)") != std::string::npos;
   EXPECT_TRUE(said);
+}
+
+TEST(TableLint, BoxLayoutFollowsTheWriter) {
+  struct Case {
+    std::string text;
+    int wrap;
+    bool talk;
+    int lines;
+    std::vector<int> breaks;
+  };
+  const std::string a33(33, 'a');
+  const Case cases[] = {
+      {a33, 33, false, 1, {}},
+      {a33 + "a", 33, false, 2, {}},                               // no space: breaks before the 34th letter
+      {"aaaa " + std::string(30, 'b'), 33, false, 2, {}},          // breaks at its last space
+      {"\\FA" + std::string(28, 'a'), 33, false, 1, {}},          // a face: 28 letters a line
+      {"\\FA" + std::string(29, 'a'), 33, false, 2, {}},
+      {"\\FA" + std::string(29, 'a'), 33, true, 1, {}},           // not in a talk scene
+      {"\\F0^1" + a33 + "/%", 28, false, 1, {}},                   // codes, pauses and ends take no place
+      {"\\T0\\F0&&   Yes&   No\\C2", 33, false, 4, {2, 3, 4}},
+      {"a b" + std::string(40, 'c'), 33, false, 2, {}},            // a space at position 2 is no break point
+  };
+  for (const Case& c : cases) {
+    lang::BoxLayout l = lang::lay_out_box_message(c.text, c.wrap, c.talk);
+    EXPECT_EQ(l.lines, c.lines) << c.text;
+    EXPECT_EQ(l.break_lines, c.breaks) << c.text;
+  }
 }
 
 TEST(TableLint, CatalogueFaults) {
