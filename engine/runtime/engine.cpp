@@ -42,6 +42,7 @@ Engine::Engine()
     : graphics_(std::make_unique<Graphics>()), collision_(std::make_unique<CollisionWorld>(*this)) {
   previous_current_ = current_engine;
   current_engine = this;
+  graphics_->set_sprites(&sprites_);
 }
 
 Engine::~Engine() {
@@ -57,7 +58,12 @@ Engine& Engine::current() {
 
 bool Engine::has_current() { return current_engine != nullptr; }
 
-void Engine::set_graphics(std::unique_ptr<Graphics> g) { graphics_ = g ? std::move(g) : std::make_unique<Graphics>(); }
+void Engine::set_graphics(std::unique_ptr<Graphics> g) {
+  graphics_ = g ? std::move(g) : std::make_unique<Graphics>();
+  // The free draw functions draw with this engine's picture and sprites.
+  graphics_->set_sprites(&sprites_);
+  graphics_->make_current();
+}
 
 void Engine::remove_service(FrameService* s) { services_.erase(std::remove(services_.begin(), services_.end(), s), services_.end()); }
 
