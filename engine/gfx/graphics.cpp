@@ -275,8 +275,8 @@ void Graphics::draw_sprite_general(int sprite, double frame, double left, double
 // ---- surfaces
 
 int Graphics::surface_create(int w, int h) {
-  w = std::clamp(w, 1, 8192);
-  h = std::clamp(h, 1, 8192);
+  w = std::clamp(w, 1, 32768);
+  h = std::clamp(h, 1, 32768);
   for (size_t i = 1; i < surfaces_.size(); ++i)
     if (!surfaces_[i]) {
       surfaces_[i] = std::make_unique<Image>(w, h, 0);

@@ -1,0 +1,717 @@
+// spritegen ASSETS_DIR OUT_DIR: draws a placeholder strip for every sprite of
+// ASSETS_DIR/sprites.json and every image of backgrounds.json into OUT_DIR,
+// with the engine's own drawing functions. Placeholders are what a player sees
+// until real art exists, so each one says what it is: figures in their own
+// colours with a face, doors as doors, captions with their words, and frames
+// that differ so that animation shows.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/assets/sprite_library.h"
+#include "engine/gfx/draw.h"
+#include "engine/gfx/font.h"
+
+using namespace eng;
+using nlohmann::json;
+
+namespace {
+
+struct Rgb {
+  int r = 128, g = 128, b = 128;
+  int bgr() const { return make_colour_rgb(r, g, b); }
+  Rgb scaled(double k) const {
+    return {std::min(255, static_cast<int>(r * k)), std::min(255, static_cast<int>(g * k)),
+            std::min(255, static_cast<int>(b * k))};
+  }
+};
+
+Rgb rgb_of(const json& j, const char* key, Rgb fallback) {
+  if (!j.contains(key) || !j[key].is_array() || j[key].size() != 3) return fallback;
+  return {j[key][0].get<int>(), j[key][1].get<int>(), j[key][2].get<int>()};
+}
+std::string text_of(const json& j, const char* key) {
+  return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
+}
+std::string label_of(const json& recipe, int frame) {
+  if (recipe.contains("labels") && recipe["labels"].is_array() && !recipe["labels"].empty()) {
+    const auto& l = recipe["labels"];
+    const auto& v = l[static_cast<size_t>(frame) % l.size()];
+    if (v.is_string()) return v.get<std::string>();
+  }
+  return text_of(recipe, "label");
+}
+
+void rect(double x1, double y1, double x2, double y2, Rgb c, double alpha = 1) {
+  draw_set_colour(c.bgr());
+  draw_set_alpha(alpha);
+  draw_rectangle(x1, y1, x2, y2, false);
+  draw_set_alpha(1);
+}
+void frame_rect(double x1, double y1, double x2, double y2, Rgb c) {
+  draw_set_colour(c.bgr());
+  draw_rectangle(x1, y1, x2, y2, true);
+}
+void disc(double x, double y, double r, Rgb c) {
+  draw_set_colour(c.bgr());
+  draw_circle(x, y, r, false);
+}
+void line(double x1, double y1, double x2, double y2, Rgb c, double w = 1) {
+  draw_set_colour(c.bgr());
+  draw_line_width(x1, y1, x2, y2, w);
+}
+
+const Rgb black{20, 16, 24}, white{250, 250, 250}, skin{250, 214, 178};
+
+// Text that fits: the small font for small boxes, centred.
+void label(double cx, double cy, const std::string& text, Rgb c, double max_w) {
+  if (text.empty()) return;
+  draw_set_font(font_find(max_w < 60 ? "fnt_small" : "main"));
+  draw_set_halign(fa_center);
+  draw_set_valign(fa_middle);
+  const double w = string_width(text);
+  const double s = w > max_w && w > 0 ? max_w / w : 1;
+  draw_set_colour(black.bgr());
+  draw_text_transformed(cx + 1, cy + 1, text, s, s, 0);
+  draw_set_colour(c.bgr());
+  draw_text_transformed(cx, cy, text, s, s, 0);
+  draw_set_halign(fa_left);
+  draw_set_valign(fa_top);
+}
+
+// ---- figures
+
+struct Face {
+  double cx, cy, r;
+  int eyes = 0;   // 0 open, 1 closed, 2 wide, 3 crosses, 4 up, 5 down, 6 half
+  int mouth = 0;  // 0 smile, 1 flat, 2 open, 3 frown, 4 grin, 5 small
+  bool front = false;
+};
+
+void draw_face(const Face& f) {
+  const double ex1 = f.front ? f.cx - f.r * 0.4 : f.cx + f.r * 0.05, ex2 = f.front ? f.cx + f.r * 0.4 : f.cx + f.r * 0.55;
+  double ey = f.cy - f.r * 0.1;
+  if (f.eyes == 4) ey -= f.r * 0.25;
+  if (f.eyes == 5) ey += f.r * 0.25;
+  const double es = std::max(1.0, f.r * 0.22);
+  for (double ex : {ex1, ex2}) {
+    switch (f.eyes) {
+      case 1: line(ex - es, ey, ex + es, ey, black); break;
+      case 2: disc(ex, ey, es * 1.5, white), disc(ex, ey, es * 0.7, black); break;
+      case 3:
+        line(ex - es, ey - es, ex + es, ey + es, black);
+        line(ex - es, ey + es, ex + es, ey - es, black);
+        break;
+      case 6: rect(ex - es, ey, ex + es - 1, ey + es - 1, black); break;
+      default: rect(ex - es / 2, ey - es, ex + es / 2, ey + es * 0.6, black); break;
+    }
+  }
+  const double mx = f.front ? f.cx : f.cx + f.r * 0.35, my = f.cy + f.r * 0.5, mw = std::max(1.5, f.r * 0.35);
+  switch (f.mouth) {
+    case 1: line(mx - mw, my, mx + mw, my, black); break;
+    case 2: disc(mx, my, std::max(1.0, mw * 0.7), black); break;
+    case 3:
+      line(mx - mw, my + 1, mx, my, black);
+      line(mx, my, mx + mw, my + 1, black);
+      break;
+    case 4: rect(mx - mw, my - 1, mx + mw, my + 1, white), frame_rect(mx - mw, my - 1, mx + mw, my + 1, black); break;
+    case 5: rect(mx, my, mx + 1, my, black); break;
+    default:
+      line(mx - mw, my - 1, mx, my, black);
+      line(mx, my, mx + mw, my - 1, black);
+      break;
+  }
+}
+
+struct FigureStyle {
+  Rgb body, accent;
+  std::string who, pose;
+};
+
+// A standing person filling the frame (w × h), facing right, feet on the bottom row.
+void person(double x0, double w, double h, const FigureStyle& s, int f, int frames) {
+  const std::string& p = s.pose;
+  const bool animal_tail = s.who == "avery";
+  double bob = (p == "battleidle" || p == "idle") && frames > 2 ? (f % 2) : 0;
+  double crouch = p == "windup" ? f * 0.06 * h / std::max(1, frames) : p == "land" ? (f == 0 ? 0.12 * h : 0.05 * h) : 0;
+  if (p == "sit") crouch = 0.25 * h;
+  const double r = std::min(w * 0.32, h * 0.17);
+  const double cx = x0 + w / 2, head_y = r + 1 + bob + crouch;
+  const double body_top = head_y + r * 0.8, body_bottom = h * 0.74 + crouch * 0.3;
+  const double bw = w * 0.26;
+  // Legs: walking swings them; jumping tucks them; falling spreads them.
+  const double leg_w = std::max(2.0, w * 0.14);
+  double phase = 0, tuck = 0, spread = 0;
+  if (p == "walk") phase = std::sin(f * 2 * M_PI / std::max(1, frames)) * w * 0.16;
+  if (p == "jump") tuck = h * 0.08 * (1 + f % 2);
+  if (p == "fall") spread = w * 0.08 * (1 + f % 2);
+  if (p == "sit") {
+    rect(cx - bw, body_bottom - 1, cx + bw + w * 0.25, body_bottom + leg_w, s.body.scaled(0.6));
+  } else {
+    rect(cx - bw * 0.8 + phase - spread, body_bottom, cx - bw * 0.8 + leg_w + phase - spread, h - 1 - tuck,
+         s.body.scaled(0.55));
+    rect(cx + bw * 0.8 - leg_w - phase + spread, body_bottom, cx + bw * 0.8 - phase + spread, h - 1 - tuck,
+         s.body.scaled(0.7));
+  }
+  if (animal_tail) {
+    const double sway = std::sin(f * 1.3) * 3;
+    line(cx - bw, body_bottom - 4, cx - bw - w * 0.22, body_bottom - 10 + sway, s.body.scaled(0.85), 3);
+    disc(cx - bw - w * 0.22, body_bottom - 10 + sway, 2.5, s.accent);
+  }
+  // Body and its trim.
+  rect(cx - bw, body_top, cx + bw, body_bottom, s.body);
+  rect(cx - bw, body_bottom - 2, cx + bw, body_bottom, s.accent);
+  // Arms: forward for attacks and reaches, up for jumps and casts, a held thing for item use.
+  const double shoulder = body_top + 2;
+  const double t = frames > 1 ? static_cast<double>(f) / (frames - 1) : 0;
+  double ax = cx + bw * 0.2, ay = body_bottom - 3;
+  if (p == "attack" || p == "reach" || p == "grab" || p == "point" || p == "throw" || p == "swing") {
+    ax = cx + bw + t * w * 0.35;
+    ay = shoulder + 2 - t * 3;
+  } else if (p == "jump" || p == "fall" || p == "cast" || p == "shocked" || p == "charisma" || p == "support") {
+    ax = cx + bw * 0.8 + (f % 2);
+    ay = shoulder - r * (p == "cast" ? 1.5 : 1.0) - t * 2;
+  } else if (p == "itemuse" || p == "hold") {
+    ax = cx + bw + 3;
+    ay = shoulder + 2 - t * 4;
+  } else if (frames > 1) {
+    ay += std::sin(f * 2 * M_PI / frames) * 1.5;
+  }
+  line(cx + bw * 0.5, shoulder, ax, ay, s.body.scaled(0.8), std::max(2.0, w * 0.1));
+  if (p == "itemuse" || p == "hold") disc(ax + 1, ay - 1, 2, Rgb{240, 80, 80});
+  if (p == "cast") disc(ax, ay - 2, 1.5 + f % 3, Rgb{255, 250, 160});
+  // Head, hair, face.
+  disc(cx, head_y, r, skin);
+  const bool back = p == "back";
+  if (back) {
+    disc(cx, head_y, r, s.accent);
+  } else {
+    rect(cx - r, head_y - r, cx + r * 0.6, head_y - r * 0.45, s.accent);
+    rect(cx - r, head_y - r * 0.5, cx - r * 0.55, head_y + r * 0.2, s.accent);
+    Face face{cx, head_y, r};
+    face.front = p == "front" || p == "sit" || p == "story";
+    const bool blink = (p == "idle" || p == "serious" || p == "notsure" || p == "sad") && f % 2 == 1;
+    face.eyes = blink ? 1 : p == "hurt" || p == "dead" ? 3 : p == "shocked" ? 2 : p == "lookup" ? 4
+                : p == "lookdown" ? 5 : p == "mad" || p == "sad" ? 6 : 0;
+    face.mouth = p == "hurt" || p == "sad" ? 3 : p == "shocked" ? 2 : p == "grin" || p == "charisma" ? 4
+                 : p == "mad" ? 1 : p == "serious" ? (f / 2) % 3 : 0;
+    draw_face(face);
+  }
+  if (p == "spared") {
+    // Sparkles around a spared figure, turning from frame to frame.
+    for (int i = 0; i < 4; ++i) {
+      const double a = i * M_PI / 2 + f * 0.8;
+      const double sx = cx + std::cos(a) * w * 0.42, sy = h * 0.45 + std::sin(a) * h * 0.35;
+      line(sx - 1.5, sy, sx + 1.5, sy, Rgb{255, 250, 180});
+      line(sx, sy - 1.5, sx, sy + 1.5, Rgb{255, 250, 180});
+    }
+  }
+  if (p == "hang") line(cx, 0, cx, head_y - r, white);
+}
+
+// Lying flat on the bottom of the frame, head to the right.
+void lying(double x0, double w, double h, const FigureStyle& s, int f) {
+  const double r = std::min(h * 0.3, w * 0.16);
+  const double y = h - r - 1;
+  rect(x0 + 2, y - r * 0.6, x0 + w - 2 * r - 2, h - 2, s.body);
+  disc(x0 + w - r - 2, y, r, skin);
+  rect(x0 + w - r - 2, y - r, x0 + w - 2, y - r * 0.4, s.accent);
+  Face face{x0 + w - r - 2, y, r};
+  face.front = true;
+  face.eyes = f % 2 == 1 || s.pose == "down" || s.pose == "dead" || s.pose == "faint" ? 1 : 0;
+  face.mouth = 1;
+  draw_face(face);
+}
+
+void bush(double x0, double w, double h, const FigureStyle& s, int f) {
+  const double wob = (f % 2) * 1.0;
+  disc(x0 + w * 0.35, h * 0.55 - wob, w * 0.3, s.body);
+  disc(x0 + w * 0.65, h * 0.55, w * 0.3, s.body.scaled(0.85));
+  disc(x0 + w * 0.5, h * 0.4 + wob, w * 0.3, s.body.scaled(1.1));
+  Face face{x0 + w * 0.5, h * 0.5, w * 0.25};
+  face.front = true;
+  face.eyes = s.pose == "hurt" || s.pose == "dead" ? 3 : f % 4 == 3 ? 1 : 0;
+  face.mouth = s.pose == "attack" ? 2 : 1;
+  draw_face(face);
+}
+
+void spider(double x0, double w, double h, const FigureStyle& s, int f) {
+  const double cx = x0 + w / 2, cy = h * 0.55;
+  for (int i = 0; i < 4; ++i) {
+    const double k = (i - 1.5) * 0.25 * w, lift = ((f + i) % 2) * 2.0;
+    line(cx, cy, cx + k * 1.6, h - 1 - lift, s.body.scaled(0.7));
+    line(cx, cy, cx - k * 1.6, h - 1 - lift, s.body.scaled(0.7));
+  }
+  disc(cx, cy, h * 0.3, s.body);
+  disc(cx + w * 0.18, cy - h * 0.1, 1.5, s.accent);
+  disc(cx + w * 0.3, cy - h * 0.1, 1.5, s.accent);
+  if (s.pose == "hang") line(cx, 0, cx, cy - h * 0.3, white);
+}
+
+void figure(double x0, double w, double h, const json& recipe, int f, int frames) {
+  FigureStyle s{rgb_of(recipe, "colour", {}), rgb_of(recipe, "colour2", {}), text_of(recipe, "who"),
+                text_of(recipe, "pose")};
+  if (s.who == "kvist" || s.who == "critter") return bush(x0, w, h, s, f);
+  if (s.who == "wevr") return spider(x0, w, h, s, f);
+  if (s.pose == "down" || s.pose == "dead" || s.pose == "lie" || s.pose == "faint") return lying(x0, w, h, s, f);
+  if (s.who == "hug") {
+    FigureStyle a = s, b = s;
+    b.body = s.accent;
+    b.accent = Rgb{255, 230, 200};
+    a.pose = b.pose = "front";
+    const double lean = std::min(f, 8) * 0.6;
+    person(x0 + lean, w / 2, h, a, f, frames);
+    person(x0 + w / 2 - lean, w / 2, h, b, f, frames);
+    return;
+  }
+  if (s.pose == "fly") {
+    person(x0, w, h * 0.8, s, f, frames);
+    line(x0 + 2, h * 0.45, x0 + w - 2, h * 0.45 - (f % 2) * 3, white, 2);
+    return;
+  }
+  person(x0, w, h, s, f, frames);
+}
+
+void portrait(double x0, double w, double h, const json& recipe, int f) {
+  const Rgb body = rgb_of(recipe, "colour", {}), accent = rgb_of(recipe, "colour2", {});
+  rect(x0, 0, x0 + w - 1, h - 1, body.scaled(0.35));
+  rect(x0 + w * 0.15, h * 0.75, x0 + w * 0.85, h - 1, body);
+  const double r = w * 0.32;
+  disc(x0 + w / 2, h * 0.45, r, skin);
+  rect(x0 + w / 2 - r, h * 0.45 - r, x0 + w / 2 + r, h * 0.45 - r * 0.55, accent);
+  Face face{x0 + w / 2, h * 0.45, r};
+  face.front = true;
+  face.eyes = f % 4 == 0 ? 0 : f % 4 == 1 ? 6 : f % 4 == 2 ? 2 : 4;
+  face.mouth = (f / 4) % 6;
+  draw_face(face);
+  draw_set_font(font_find("fnt_small"));
+  draw_set_colour(c_white);
+  draw_text(x0 + 2, 1, std::to_string(f));
+}
+
+void battleicon(double x0, double w, double h, const json& recipe, int f) {
+  const Rgb body = rgb_of(recipe, "colour", {}), accent = rgb_of(recipe, "colour2", {});
+  const double r = w * 0.36;
+  disc(x0 + w / 2, h / 2, r, skin);
+  rect(x0 + w / 2 - r, h / 2 - r, x0 + w / 2 + r, h / 2 - r * 0.5, accent);
+  frame_rect(x0, 0, x0 + w - 1, h - 1, body);
+  Face face{x0 + w / 2, h / 2, r};
+  face.front = true;
+  face.eyes = f == 5 ? 3 : 0;
+  face.mouth = f == 4 ? 0 : f == 1 ? 4 : 1;
+  draw_face(face);
+  const char* marks[] = {"", "/", "*", "+", "♥", ""};
+  if (f > 0 && f < 5) label(x0 + w - 4, 4, marks[f], Rgb{255, 240, 120}, 8);
+}
+
+// Everything else: a shape that says what it is, with its words where it has any.
+void thing(const std::string& kind, double x0, double w, double h, const json& recipe, int f, int frames) {
+  const Rgb c = rgb_of(recipe, "colour", {150, 150, 150}), c2 = rgb_of(recipe, "colour2", c.scaled(0.5));
+  const double cx = x0 + w / 2, cy = h / 2, t = frames > 1 ? static_cast<double>(f) / (frames - 1) : 0;
+  const std::string text = label_of(recipe, f);
+  if (kind == "glyphs") {
+    const std::string glyphs = text_of(recipe, "glyphs");
+    std::u32string letters = utf8_decode(glyphs);
+    if (f >= static_cast<int>(letters.size())) return;
+    std::string one;
+    for (size_t i = 0, n = 0; i < glyphs.size(); ++n) {
+      size_t len = 1;
+      const auto b = static_cast<unsigned char>(glyphs[i]);
+      if (b >= 0xF0) len = 4;
+      else if (b >= 0xE0) len = 3;
+      else if (b >= 0xC0) len = 2;
+      if (static_cast<int>(n) == f) one = glyphs.substr(i, len);
+      i += len;
+    }
+    draw_set_font(font_find("fnt_small"));
+    draw_set_halign(fa_center);
+    draw_set_valign(fa_middle);
+    // A dark edge keeps the white digits readable on any background.
+    draw_set_colour(black.bgr());
+    for (int d = 0; d < 4; ++d) draw_text(cx + (d == 0) - (d == 1), cy + (d == 2) - (d == 3), one);
+    draw_set_colour(c.bgr());
+    draw_text(cx, cy, one);
+    draw_set_halign(fa_left);
+    draw_set_valign(fa_top);
+    return;
+  }
+  if (kind == "pixel") return rect(x0, 0, x0 + w - 1, h - 1, c);
+  if (kind == "edge") {
+    const std::string part = text_of(recipe, "part");
+    if (part == "top") return rect(x0, 2, x0, 4, c), rect(x0, 5, x0, 5, c2);
+    if (part == "left") return rect(x0 + 2, 0, x0 + 4, 0, c), rect(x0 + 5, 0, x0 + 5, 0, c2);
+    rect(x0 + 2, 2, x0 + 7, 4, c);
+    rect(x0 + 2, 2, x0 + 4, 7, c);
+    if (f == 1) rect(x0 + 5, 5, x0 + 6, 6, Rgb{255, 200, 80});
+    return;
+  }
+  if (kind == "border") {
+    rect(x0, 0, x0 + w - 1, h - 1, c);
+    for (int i = 0; i < 24; ++i) disc(x0 + 40 + i * 80, 30, 6, c2), disc(x0 + 40 + i * 80, h - 30, 6, c2);
+    rect(x0 + 320, 60, x0 + 1599, 1019, Rgb{0, 0, 0});
+    return;
+  }
+  if (kind == "backdrop") {
+    draw_rectangle_colour(x0, 0, x0 + w - 1, h - 1, c.bgr(), c.bgr(), c2.bgr(), c2.bgr(), false);
+    for (int i = 0; i < 12; ++i) disc(x0 + std::fmod(i * 37.0 + f * 50, w), 10 + (i * 23) % static_cast<int>(h / 2), 1, white);
+    label(cx, h - 12, f == 0 ? "" : std::to_string(f), white, w);
+    return;
+  }
+  if (kind == "panel") {
+    rect(x0, 0, x0 + w - 1, h - 1, c.scaled(0.5));
+    draw_rectangle_colour(x0 + 4, 4, x0 + w - 5, h - 5, c.bgr(), c.scaled(1.6).bgr(), c.bgr(), c.scaled(0.7).bgr(),
+                          false);
+    disc(x0 + w * (0.2 + 0.6 * t), h * 0.35, std::min(w, h) * 0.12, Rgb{255, 230, 150});
+    frame_rect(x0, 0, x0 + w - 1, h - 1, white);
+    label(cx, h * 0.7, text + " " + std::to_string(f), white, w - 8);
+    return;
+  }
+  if (kind == "caption" || kind == "banner") {
+    if (kind == "banner") {
+      rect(x0 + 1, 0, x0 + w - 2, h - 5, c2.r == c.r ? Rgb{150, 40, 50} : Rgb{150, 40, 50});
+      draw_set_colour(Rgb{150, 40, 50}.bgr());
+      draw_triangle(x0 + 1, h - 5, x0 + w / 2, h - 1, x0 + w - 2, h - 5, false);
+    }
+    label(cx, kind == "banner" ? (h - 4) / 2 : cy, text, c, w - 2);
+    const std::string lang = text_of(recipe, "lang");
+    if (!lang.empty() && w >= 40) {
+      draw_set_font(font_find("fnt_small"));
+      draw_set_colour(Rgb{255, 220, 90}.bgr());
+      draw_text(x0 + w - 12, h - 10, lang);
+    }
+    return;
+  }
+  if (kind == "button") {
+    disc(cx, cy, std::min(w, h) / 2 - 1, c);
+    draw_set_colour(white.bgr());
+    draw_circle(cx, cy, std::min(w, h) / 2 - 1, true);
+    label(cx, cy, text, f == 1 ? Rgb{255, 240, 120} : white, w - 4);
+    return;
+  }
+  if (kind == "icons" || kind == "icon" || kind == "coin" || kind == "cursor" || kind == "target" ||
+      kind == "arrow" || kind == "mark") {
+    if (kind == "coin") {
+      disc(cx, cy, w / 2 - 1, c);
+      label(cx, cy, "G", black, w);
+    } else if (kind == "cursor" || kind == "arrow") {
+      draw_set_colour(c.scaled(0.7 + 0.3 * t).bgr());
+      if (kind == "cursor") draw_triangle(x0 + 1, 1, x0 + w - 2, cy, x0 + 1, h - 2, false);
+      else draw_triangle(x0 + 1, 1, x0 + w - 2, 1, cx, h - 2, false);
+    } else if (kind == "target") {
+      draw_set_colour(c.bgr());
+      draw_circle(cx, cy, w / 2 - 1 - (f % 2), true);
+      line(cx, 0, cx, h - 1, c);
+      line(x0, cy, x0 + w - 1, cy, c);
+    } else {
+      if (kind != "mark") rect(x0, 0, x0 + w - 1, h - 1, c.scaled(0.35));
+      if (kind != "mark") frame_rect(x0, 0, x0 + w - 1, h - 1, c);
+      label(cx, cy, text.empty() ? std::to_string(f) : text, kind == "mark" ? c : white, w - 2);
+    }
+    return;
+  }
+  if (kind == "effect" || kind == "glow" || kind == "ring") {
+    const std::string shape = text_of(recipe, "shape");
+    const double grow = 0.3 + 0.7 * t;
+    if (kind == "glow") {
+      for (int i = 4; i >= 1; --i) {
+        draw_set_alpha(0.22);
+        disc(cx, cy, std::min(w, h) / 2 * i / 4.0 * (f % 2 ? 0.8 : 1.0), c);
+      }
+      draw_set_alpha(1);
+      return;
+    }
+    if (kind == "ring") {
+      draw_set_colour(c.bgr());
+      draw_set_alpha(0.8);
+      draw_circle(cx, cy, w / 2 - 2, true);
+      draw_circle(cx, cy, w / 2 - 4, true);
+      draw_set_alpha(1);
+      return;
+    }
+    const int points = shape == "burst" ? 10 : shape == "dust" ? 3 : 5;
+    for (int i = 0; i < points; ++i) {
+      const double a = 2 * M_PI * i / points + f * 0.4;
+      const double d = std::min(w, h) / 2 * grow * 0.8;
+      if (shape == "dust") disc(cx + (i - 1) * w * 0.3 * grow, h - 3 - t * 2, 2.5 * (1 - t * 0.6), c);
+      else if (shape == "bubbles") disc(cx + std::sin(i + f) * 3, h - 3 - i * 3 - t * 4, 1.5, c);
+      else disc(cx + std::cos(a) * d, cy + std::sin(a) * d, std::max(1.0, std::min(w, h) * 0.08 * (1.5 - t)), c);
+    }
+    if (shape == "burst") disc(cx, cy, std::min(w, h) * 0.3 * (1 - t) + 1, Rgb{255, 250, 200});
+    if (shape == "cross") rect(cx - 1, cy - w * 0.3 * grow, cx + 1, cy + w * 0.3 * grow, c),
+                          rect(cx - w * 0.3 * grow, cy - 1, cx + w * 0.3 * grow, cy + 1, c);
+    if (shape == "hearts") label(cx, cy, "♥", c, w);
+    return;
+  }
+  if (kind == "bullet" || kind == "drop" || kind == "leaf" || kind == "gem" || kind == "moon") {
+    if (kind == "drop") return rect(cx - std::max(0.5, w / 4.0), 0, cx + std::max(0.5, w / 4.0) - 1, h - 1, c, 0.8);
+    if (kind == "leaf") {
+      draw_set_colour(c.scaled(0.8 + 0.1 * f).bgr());
+      const double a = f * M_PI / 4;
+      draw_triangle(cx + std::cos(a) * 3.5, cy + std::sin(a) * 3.5, cx - std::sin(a) * 2, cy + std::cos(a) * 2,
+                    cx - std::cos(a) * 3.5, cy - std::sin(a) * 3.5, false);
+      return;
+    }
+    if (kind == "gem") {
+      draw_set_colour(c.bgr());
+      draw_triangle(cx, 1, x0 + w - 2, cy, cx, h - 2, false);
+      draw_triangle(cx, 1, x0 + 1, cy, cx, h - 2, false);
+      disc(cx - 2 + f, cy - 3, 1.5, white);
+      return;
+    }
+    disc(cx, cy, std::min(w, h) / 2 - 0.5, c);
+    disc(cx - w * 0.12, cy - h * 0.12, std::max(1.0, std::min(w, h) * 0.15), frames > 1 && f % 2 ? c : c2);
+    return;
+  }
+  if (kind == "water") {
+    rect(x0, 0, x0 + w - 1, h - 1, c, 0.75);
+    for (int i = 0; i < 3; ++i) line(x0, 3 + i * 6, x0 + w - 1, 3 + i * 6 + ((f + i) % 2), c.scaled(1.4));
+    return;
+  }
+  if (kind == "platform" || kind == "slope") {
+    draw_set_colour(c.bgr());
+    if (kind == "slope") {
+      draw_triangle(x0, 16, x0 + w, 0, x0 + w, 4, false);
+      draw_triangle(x0, 16, x0 + w, 4, x0, 20, false);
+    } else {
+      rect(x0, 0, x0 + w - 1, h - 1, c);
+      line(x0, 1, x0 + w - 1, 1, c.scaled(1.4));
+    }
+    return;
+  }
+  if (kind == "savepoint") {
+    const double s = 3 + (f % 3);
+    draw_set_colour(c.bgr());
+    draw_triangle(cx, cy - s * 2, cx + s, cy, cx - s, cy, false);
+    draw_triangle(cx, cy + s * 2, cx + s, cy, cx - s, cy, false);
+    disc(cx, cy, 2, white);
+    return;
+  }
+  if (kind == "sign" || kind == "prop" || kind == "fence" || kind == "plant" || kind == "chair" || kind == "mirror" ||
+      kind == "card" || kind == "hand" || kind == "bar" || kind == "minis" || kind == "blink" || kind == "eye" ||
+      kind == "eyeball" || kind == "wings" || kind == "craft" || kind == "arm" || kind == "weapon" ||
+      kind == "body") {
+    if (kind == "sign") {
+      rect(cx - 1, h * 0.5, cx + 1, h - 1, Rgb{110, 80, 50});
+      rect(x0 + 1, 1, x0 + w - 2, h * 0.55, c);
+      frame_rect(x0 + 1, 1, x0 + w - 2, h * 0.55, Rgb{110, 80, 50});
+      label(cx, h * 0.28, text, black, w - 4);
+    } else if (kind == "fence") {
+      for (double x = x0 + 2; x < x0 + w - 2; x += 6) rect(x, 4, x + 2, h - 1, c);
+      rect(x0, 8, x0 + w - 1, 10, c.scaled(0.8));
+      rect(x0, h - 10, x0 + w - 1, h - 8, c.scaled(0.8));
+    } else if (kind == "plant") {
+      line(cx, h - 1, cx, h * 0.4, Rgb{70, 120, 50}, 2);
+      disc(cx - 3, h * 0.5, 3, c);
+      disc(cx + 3, h * 0.45, 3, c);
+      if (f == 0) disc(cx, h * 0.3, 3, c2);
+    } else if (kind == "chair") {
+      rect(x0 + 2, h * 0.4, x0 + w - 3, h * 0.7, c);
+      rect(x0 + 2, 2, x0 + 7, h * 0.7, c.scaled(0.8));
+      rect(x0 + 3, h * 0.7, x0 + 5, h - 1, black);
+      rect(x0 + w - 6, h * 0.7, x0 + w - 4, h - 1, black);
+    } else if (kind == "mirror") {
+      rect(x0 + 1, 1, x0 + w - 2, h - 2, c);
+      frame_rect(x0, 0, x0 + w - 1, h - 1, Rgb{150, 110, 60});
+      line(x0 + 5, 6, x0 + 10, 3, white);
+    } else if (kind == "card") {
+      const bool back = f == 9;
+      rect(x0 + 1, 1, x0 + w - 2, h - 2, back ? Rgb{60, 60, 150} : c);
+      frame_rect(x0 + 1, 1, x0 + w - 2, h - 2, black);
+      label(cx, cy, back ? "?" : text + std::to_string(f + 1), back ? white : c2, w - 4);
+    } else if (kind == "hand") {
+      for (int i = 0; i <= f; ++i) rect(x0 + 2 + i * 8, 2, x0 + 16 + i * 8, h - 3, c), frame_rect(x0 + 2 + i * 8, 2, x0 + 16 + i * 8, h - 3, white);
+    } else if (kind == "bar") {
+      rect(x0, 0, x0 + w - 1, h - 1, f == 0 ? c2 : c.scaled(0.3));
+      frame_rect(x0, 0, x0 + w - 1, h - 1, f == 0 ? c : c2);
+    } else if (kind == "minis") {
+      const Rgb cols[] = {{70, 110, 205}, {230, 130, 50}, {80, 170, 90}, {140, 90, 195}, {225, 200, 60}};
+      disc(cx, cy - 2, 5, skin);
+      rect(cx - 5, cy + 3, cx + 5, h - 1, cols[f % 5]);
+    } else if (kind == "blink") {
+      if (f == 0 || f >= 2) {
+        const double ey = h * 0.45 - w * 0.03;
+        line(x0 + w * 0.35, ey, x0 + w * 0.45, ey, c, 2);
+        line(x0 + w * 0.55, ey, x0 + w * 0.65, ey, c, 2);
+      }
+    } else if (kind == "eye") {
+      disc(cx, cy, std::min(w, h) / 2, c);
+      if (f == 1) rect(x0, cy - 1, x0 + w - 1, cy, black);
+    } else if (kind == "eyeball") {
+      disc(cx, cy, w / 2 - 1, c);
+      disc(cx + (f ? 3 : -3), cy, w * 0.2, c2);
+      disc(cx + (f ? 3 : -3), cy, w * 0.08, black);
+    } else if (kind == "wings") {
+      draw_set_colour(c.bgr());
+      const double lift = (t - 0.5) * h * 0.6;
+      draw_triangle(cx, cy, x0 + 1, cy - lift - h * 0.3, x0 + w * 0.2, cy + h * 0.3, false);
+      draw_triangle(cx, cy, x0 + w - 2, cy - lift - h * 0.3, x0 + w * 0.8, cy + h * 0.3, false);
+    } else if (kind == "craft") {
+      disc(cx, cy + 4, w * 0.4, c);
+      rect(cx - w * 0.4, cy + 4, cx + w * 0.4, h - 8, c);
+      disc(cx, cy - 4, w * 0.18, c2);
+      for (int i = 0; i < 3; ++i) disc(cx - w * 0.25 + i * w * 0.25, cy + 10, 3, (i + f) % 3 == 0 ? Rgb{255, 240, 120} : c.scaled(0.6));
+    } else if (kind == "arm") {
+      rect(x0, 1, x0 + w - 5, h - 2, c);
+      disc(x0 + w - 3, cy, 2.5, skin);
+    } else if (kind == "weapon") {
+      const double a = (-60 + 120 * t) * M_PI / 180;
+      line(x0 + 14, 20, x0 + 14 + std::cos(a) * 22, 20 + std::sin(a) * 22, c, 3);
+    } else if (kind == "body") {
+      rect(x0 + w * 0.2, 40, x0 + w * 0.8, h - 1, c);
+      rect(x0 + w * 0.2, h - 12, x0 + w * 0.8, h - 1, c2);
+      const double arm = f * 8.0;
+      line(x0 + w * 0.2, 50, x0 + w * 0.05, 90 - arm, c.scaled(0.8), 6);
+      line(x0 + w * 0.8, 50, x0 + w * 0.95, 90 - arm * 0.5, c.scaled(0.8), 6);
+      label(x0 + w / 2, h - 30, "pose " + std::to_string(f), white, w);
+    } else {
+      rect(x0 + 1, 1, x0 + w - 2, h - 2, c);
+      frame_rect(x0 + 1, 1, x0 + w - 2, h - 2, c.scaled(0.5));
+      label(cx, cy, text, black, w - 2);
+    }
+    return;
+  }
+  // Anything new: a labelled box with a moving tick.
+  rect(x0, 0, x0 + w - 1, h - 1, c);
+  frame_rect(x0, 0, x0 + w - 1, h - 1, c.scaled(0.5));
+  if (frames > 1) rect(x0 + (w - 2) * t, h - 2, x0 + (w - 2) * t + 1, h - 1, white);
+  label(cx, cy, text, black, w - 2);
+}
+
+void draw_frame(const json& recipe, double x0, int w, int h, int f, int frames) {
+  const std::string kind = text_of(recipe, "kind");
+  if (kind == "figure") figure(x0, w, h, recipe, f, frames);
+  else if (kind == "portrait") portrait(x0, w, h, recipe, f);
+  else if (kind == "battleicon") battleicon(x0, w, h, recipe, f);
+  else thing(kind, x0, w, h, recipe, f, frames);
+}
+
+// Parallax scenery in the room's own colours: a sky, hills or trees or houses.
+void background(const json& recipe, int w, int h) {
+  const Rgb sky = rgb_of(recipe, "colour", {}), land = rgb_of(recipe, "colour2", {});
+  const std::string kind = text_of(recipe, "kind");
+  const int day = recipe.value("day", 1);
+  draw_rectangle_colour(0, 0, w - 1, h - 1, sky.bgr(), sky.bgr(), land.scaled(0.5).bgr(), land.scaled(0.5).bgr(),
+                        false);
+  for (int i = 0; i < 30; ++i) disc((i * 53) % w, (i * 29) % (h / 2), 0.6, Rgb{230, 230, 255});
+  if (day == 2) disc(w * 0.8, h * 0.2, 12, Rgb{250, 240, 200});
+  for (int i = 0; i < 8; ++i) {
+    const double x = i * w / 8.0 + 20;
+    if (kind == "woods" || kind == "forest") {
+      draw_set_colour(land.scaled(0.8 + 0.05 * (i % 3)).bgr());
+      draw_triangle(x - 22, h * 0.8, x, h * 0.25 + (i % 3) * 12, x + 22, h * 0.8, false);
+      rect(x - 2, h * 0.8, x + 2, h - 1, Rgb{60, 40, 30});
+    } else if (kind == "town" || kind == "house") {
+      const double top = h * 0.45 + (i % 3) * 15;
+      rect(x - 16, top, x + 16, h - 1, land.scaled(0.9));
+      draw_set_colour(land.scaled(0.6).bgr());
+      draw_triangle(x - 20, top, x, top - 18, x + 20, top, false);
+      rect(x - 4, top + 10, x + 4, top + 18, Rgb{250, 220, 120});
+    } else {
+      disc(x, h * 0.95, 60 + (i % 3) * 15, land.scaled(0.7 + 0.1 * (i % 3)));
+    }
+  }
+  rect(0, h * 0.92, w - 1, h - 1, land.scaled(0.45));
+}
+
+bool read_json(const std::string& file, json& out) {
+  std::ifstream in(file, std::ios::binary);
+  out = json::parse(in, nullptr, false);
+  return in.good() || in.eof() ? !out.is_discarded() : false;
+}
+
+bool save_surface(int surface, const std::string& file) {
+  std::string error;
+  if (!save_png(file, *Graphics::current().surface(surface), error)) {
+    std::fprintf(stderr, "spritegen: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// A contact sheet of the first frames of every sprite, for looking at them.
+bool contact_sheet(const json& sprites, const std::string& dir, const std::string& file) {
+  SpriteLibrary lib;
+  std::string error;
+  const int cell = 56, columns = 12;
+  std::vector<const json*> list;
+  for (const json& s : sprites["sprites"]) list.push_back(&s);
+  const int rows = static_cast<int>((list.size() + columns - 1) / columns);
+  const int sheet = surface_create(columns * cell * 2, rows * (cell + 10));
+  surface_set_target(sheet);
+  draw_clear(make_colour_rgb(60, 90, 80));
+  for (size_t i = 0; i < list.size(); ++i) {
+    const json& s = *list[i];
+    SpriteInfo info;
+    info.number = s.value("number", -1);
+    info.name = s.value("name", "");
+    info.frames = std::max(1, s.value("frames", 1));
+    info.width = s.value("width", 1);
+    info.height = s.value("height", 1);
+    info.file = dir + "/sprites/" + (info.name.empty() ? "sprite_" + std::to_string(info.number) : info.name) + ".png";
+    lib.add(info);
+    Graphics::current().set_sprites(&lib);
+    const double x = static_cast<double>(i % columns) * cell * 2, y = static_cast<double>(i / columns) * (cell + 10);
+    const double k = std::min({3.0, (cell - 2.0) / info.width, (cell - 2.0) / info.height});
+    for (int f = 0; f < std::min(2, info.frames); ++f)
+      draw_sprite_stretched(info.number, f * std::max(1, info.frames / 2), x + f * cell, y + 10, info.width * k,
+                            info.height * k);
+    draw_set_font(font_find("fnt_small"));
+    draw_set_colour(c_white);
+    draw_text(x, y, std::to_string(info.number) + " " + info.name.substr(0, 18));
+  }
+  surface_reset_target();
+  return save_surface(sheet, file);
+}
+
+int main(int argc, char** argv) {
+  if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--sheet")) {
+    std::fprintf(stderr, "usage: spritegen ASSETS_DIR OUT_DIR [--sheet FILE]\n");
+    return 2;
+  }
+  const std::string assets = argv[1], out = argv[2];
+  std::filesystem::create_directories(out + "/sprites");
+  std::filesystem::create_directories(out + "/backgrounds");
+  json sprites, backgrounds;
+  if (!read_json(assets + "/sprites.json", sprites) || !sprites.contains("sprites")) {
+    std::fprintf(stderr, "spritegen: %s/sprites.json is not a sprite manifest\n", assets.c_str());
+    return 1;
+  }
+  Graphics g(RenderBackend::software, 16, 16);
+  g.make_current();
+  int made = 0;
+  for (const json& s : sprites["sprites"]) {
+    const int number = s.value("number", -1), frames = std::max(1, s.value("frames", 1));
+    const int w = std::max(1, s.value("width", 1)), h = std::max(1, s.value("height", 1));
+    const std::string name = s.value("name", "");
+    const std::string stem = name.empty() ? "sprite_" + std::to_string(number) : name;
+    const int surface = surface_create(w * frames, h);
+    surface_set_target(surface);
+    draw_clear_alpha(c_black, 0);
+    const json recipe = s.contains("recipe") ? s["recipe"] : json::object();
+    for (int f = 0; f < frames; ++f) draw_frame(recipe, f * w, w, h, f, frames);
+    surface_reset_target();
+    if (!save_surface(surface, out + "/sprites/" + stem + ".png")) return 1;
+    surface_free(surface);
+    ++made;
+  }
+  if (read_json(assets + "/backgrounds.json", backgrounds) && backgrounds.contains("backgrounds")) {
+    for (const json& b : backgrounds["backgrounds"]) {
+      const int w = std::max(1, b.value("width", 320)), h = std::max(1, b.value("height", 240));
+      const int surface = surface_create(w, h);
+      surface_set_target(surface);
+      background(b.contains("recipe") ? b["recipe"] : json::object(), w, h);
+      surface_reset_target();
+      if (!save_surface(surface, out + "/backgrounds/bg_" + std::to_string(b.value("number", -1)) + ".png")) return 1;
+      surface_free(surface);
+      ++made;
+    }
+  }
+  std::ofstream(out + "/sprites.stamp") << made << " pictures\n";
+  if (argc == 5 && !contact_sheet(sprites, out, argv[4])) return 1;
+  return 0;
+}
