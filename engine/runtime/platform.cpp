@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 extern char** environ;
 
@@ -60,7 +61,7 @@ bool Platform::open_default(const std::string& target) const {
   // Only web addresses and existing paths; the opener gets one argument and no shell.
   if (target.empty() || target[0] == '-') return false;
   const bool web = target.rfind("https://", 0) == 0;
-  if (!web && target.find("://") != std::string::npos) return false;
+  if (!web && !std::filesystem::is_regular_file(target)) return false;  // "mailto:", "javascript:", a folder...
   const char* argv[] = {"xdg-open", target.c_str(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;

@@ -12,6 +12,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/platform.h"
+#include "engine/web/web_client.h"
 
 namespace eng {
 namespace {
@@ -260,6 +261,7 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
     // Sound: the device when there is a window, else the silent output on the frame clock.
     set_audio(Audio::open(!options.headless));
     engine.add_service(&audio());
+    engine.add_service(&web());  // web answers are polled once a frame
     if (!hooks.start || !hooks.start(engine, options)) {
       std::fprintf(stderr, "the game could not start\n");
       SDL_Quit();
