@@ -105,6 +105,9 @@ class Engine {
   double room_width = 320, room_height = 240;
   int background_colour = 0;
   double room_speed = 60;
+  // Frames a second as measured while the game runs in a window; the base
+  // rate until one is measured, and always in headless runs.
+  double measured_fps = 60;
   View view;
   std::array<BackgroundLayer, background_layer_count> backgrounds{};
 

@@ -286,6 +286,8 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
     }
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 next_tick = SDL_GetPerformanceCounter();
+    Uint64 second_start = next_tick;
+    int frames_this_second = 0;
     while (!engine.ended() && (options.frames < 0 || static_cast<int64_t>(engine.frame()) < options.frames)) {
       const uint64_t f = engine.frame();
       const DeviceState before = state;
@@ -305,6 +307,14 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
           SDL_Delay(static_cast<Uint32>((next_tick - now) * 1000 / freq));
         } else if (now - next_tick > per_frame) {
           next_tick = now;
+        }
+        // The measured rate: frames counted over each second.
+        ++frames_this_second;
+        const Uint64 after = SDL_GetPerformanceCounter();
+        if (after - second_start >= freq) {
+          engine.measured_fps = frames_this_second * static_cast<double>(freq) / static_cast<double>(after - second_start);
+          second_start = after;
+          frames_this_second = 0;
         }
       }
     }
