@@ -20,6 +20,8 @@ Game::Game(int display_w, int display_h, bool mobile) {
   window = w.get();
   engine->set_graphics(std::move(w));
   std::string error;
+  if (const std::string f = eng::find_data_file("sprites.json"); !f.empty()) engine->sprites().load(f, error);
+  engine->graphics().set_sprites(&engine->sprites());
   const std::string rooms = std::string(QM_SOURCE_DIR) + "/rooms";
   EXPECT_TRUE(engine->load_room_order(rooms + "/order.txt", rooms, error)) << error;
   obj_initializer::sound_group_ready = nullptr;

@@ -1,0 +1,49 @@
+// The program itself, run headless as a player's first start would run it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+int run(const std::string& args) { return std::system((std::string(QM_GAME_EXE) + " " + args + " 2>/dev/null").c_str()); }
+
+nlohmann::json dump_of(const TempDir& dir) {
+  std::ifstream in(dir.file("dump.json"));
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST(Program, FirstStartWritesTheSettingsAndReachesTheIntro) {
+  TempDir dir;
+  const std::string args = "--headless --renderer null --frames 120 --seed 1 --savedir " + dir.path().string() +
+                           " --dump-state " + dir.file("dump.json");
+  ASSERT_EQ(run(args), 0);
+  const std::string config = testing_support::read_file(dir.file("true_config.ini"));
+  for (const char* line : {"LANG=", "BORDER=1", "SCALE=0", "FILTER=0"})
+    EXPECT_NE(config.find(line), std::string::npos) << config;
+  const auto dump = dump_of(dir);
+  ASSERT_FALSE(dump.is_discarded());
+  EXPECT_EQ(dump["room"], "room_intro");
+  const auto& g = dump["globals"];
+  EXPECT_EQ(g["char"], nlohmann::json::array({1, 0, 0}));
+  EXPECT_EQ(g["hp"][1], 30);
+  EXPECT_EQ(g["msg"].size(), 100u);
+  EXPECT_EQ(g["msg"][99], "%%");
+  int nonzero = 0;
+  for (const auto& f : g["flag"]) nonzero += f.get<double>() != 0;
+  EXPECT_EQ(nonzero, 12);
+
+  // With the intro skipped the next start goes to the menu.
+  std::ofstream(dir.file("true_config.ini"), std::ios::app) << "[SKIPINTRO]\nSKIPINTRO=1\n";
+  std::ofstream(dir.file("game.ini")) << "";
+  ASSERT_EQ(run(args), 0);
+  EXPECT_EQ(dump_of(dir)["room"], "room_menu");
+}
+
+}  // namespace
