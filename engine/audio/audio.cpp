@@ -353,6 +353,11 @@ double Audio::length(SoundRef ref) const {
   return a ? a->seconds : 0;
 }
 
+void Audio::on_frame_end() {
+  if (Engine::has_current()) backend_->set_frame_rate(Engine::current().room_speed);
+  advance();
+}
+
 void Audio::advance() {
   double ms = backend_->advance_frame();
   std::vector<SoundRef> ended;

@@ -88,7 +88,8 @@ class Audio final : public FrameService {
   void set_voice_limit(int n) { voice_limit_ = n > 0 ? n : 1; }
 
   // ---- the frame
-  void on_frame_end() override { advance(); }
+  // Polled by the engine: the virtual clock follows the room's speed.
+  void on_frame_end() override;
   void advance();
 
  private:

@@ -30,6 +30,8 @@ class AudioBackend {
   // True once a voice that does not loop has played to its end.
   virtual bool finished(int64_t voice) const = 0;
 
+  // The frames a second that the game runs at, for a backend whose clock is the frame.
+  virtual void set_frame_rate(double fps) {}
   // Once a frame: moves the clock on and refills streams. Returns the
   // milliseconds that the frame lasted on this backend's clock.
   virtual double advance_frame() = 0;

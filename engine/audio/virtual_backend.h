@@ -11,9 +11,9 @@ namespace eng {
 // to end behaves as it would with sound.
 class VirtualBackend final : public AudioBackend {
  public:
-  explicit VirtualBackend(double frame_rate = 60) { set_frame_rate(frame_rate); }
+  explicit VirtualBackend(double frame_rate = 60) : frame_rate_(frame_rate > 0 ? frame_rate : 60) {}
   const char* name() const override { return "virtual"; }
-  void set_frame_rate(double fps) { frame_rate_ = fps > 0 ? fps : 60; }
+  void set_frame_rate(double fps) override { frame_rate_ = fps > 0 ? fps : 60; }
   double frame_rate() const { return frame_rate_; }
 
   bool load_sound(int asset, const std::string& path, double& seconds, std::string& error) override;

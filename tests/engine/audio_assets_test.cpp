@@ -48,6 +48,16 @@ TEST(SoundAssets, EverySoundOfTheManifestLoads) {
     EXPECT_LT(audio.length(n), 5.0) << name;
   }
   for (int n : used) EXPECT_GT(audio.length(n), 0) << "sound " << n << " is missing";
+  // Looped sounds (rain, waves, the craft's drone, the gossip) join their end to their start.
+  for (const auto& s : read_manifest()["sounds"]) {
+    if (!s["recipe"].contains("loop")) continue;
+    eng::Pcm pcm;
+    ASSERT_TRUE(eng::decode_sound_file(eng::Audio::sound_file_path(s["file"].get<std::string>()), pcm, error)) << error;
+    double step = 0;
+    for (size_t i = 1; i < pcm.samples.size(); ++i)
+      step = std::max(step, std::abs(static_cast<double>(pcm.samples[i]) - pcm.samples[i - 1]));
+    EXPECT_LE(std::abs(static_cast<double>(pcm.samples.front()) - pcm.samples.back()), step) << s["name"];
+  }
   EXPECT_EQ(audio.sound_index("vo_kofcy"), 19);
   EXPECT_EQ(audio.sound_index("snd_kofcy_flying_machine"), 22);
 }

@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/sound_file.h"
 #include "engine/audio/virtual_backend.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
 #include "io_temp_dir.h"
 
@@ -255,4 +256,32 @@ TEST(SoundFiles, BadWaveFiles) {
       EXPECT_FALSE(error.empty()) << c.what;
     }
   }
+}
+
+TEST(AudioInTheFrameLoop, TheVirtualClockFollowsTheRoomSpeed) {
+  TempSaveDir dir;
+  write_test_wave(dir.path("one_second.wav"), 1.0);
+  eng::Engine engine;
+  eng::Audio audio;  // the virtual backend
+  audio.add_sound(5, "snd_test", dir.path("one_second.wav"));
+  engine.add_service(&audio);
+  struct Case {
+    double room_speed;
+    int frames;
+  };
+  for (Case c : {Case{60, 60}, Case{30, 30}}) {
+    engine.room_speed = c.room_speed;
+    eng::SoundRef v = audio.play(5, 50, false);
+    audio.set_gain(v, 0, 500);  // half a second
+    int frames = 0;
+    while (audio.is_playing(v) && frames < 1000) {
+      engine.step();
+      ++frames;
+      if (frames == c.frames / 2) {
+        EXPECT_EQ(audio.gain(v), 0) << "at room speed " << c.room_speed;
+      }
+    }
+    EXPECT_EQ(frames, c.frames) << "at room speed " << c.room_speed;
+  }
+  engine.remove_service(&audio);
 }
