@@ -354,7 +354,9 @@ double Audio::length(SoundRef ref) const {
 }
 
 void Audio::on_frame_end() {
-  if (Engine::has_current()) backend_->set_frame_rate(Engine::current().room_speed);
+  // Fades given in frames become time by the measured rate, so the frame
+  // clock runs at that rate too and a fade lasts its frames either way.
+  if (Engine::has_current()) backend_->set_frame_rate(Engine::current().measured_fps);
   advance();
 }
 

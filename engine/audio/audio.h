@@ -88,7 +88,7 @@ class Audio final : public FrameService {
   void set_voice_limit(int n) { voice_limit_ = n > 0 ? n : 1; }
 
   // ---- the frame
-  // Polled by the engine: the virtual clock follows the room's speed.
+  // Polled by the engine: the virtual clock runs at the measured frame rate.
   void on_frame_end() override;
   void advance();
 

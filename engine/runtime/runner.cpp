@@ -316,6 +316,9 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
           second_start = after;
           frames_this_second = 0;
         }
+      } else {
+        // Headless, time is the frame count: the rate is the room's own.
+        engine.measured_fps = engine.room_speed;
       }
     }
     if (!options.record_file.empty() && !recorder.save(options.record_file))

@@ -258,7 +258,7 @@ TEST(SoundFiles, BadWaveFiles) {
   }
 }
 
-TEST(AudioInTheFrameLoop, TheVirtualClockFollowsTheRoomSpeed) {
+TEST(AudioInTheFrameLoop, TheVirtualClockRunsAtTheMeasuredFrameRate) {
   TempSaveDir dir;
   write_test_wave(dir.path("one_second.wav"), 1.0);
   eng::Engine engine;
@@ -266,11 +266,11 @@ TEST(AudioInTheFrameLoop, TheVirtualClockFollowsTheRoomSpeed) {
   audio.add_sound(5, "snd_test", dir.path("one_second.wav"));
   engine.add_service(&audio);
   struct Case {
-    double room_speed;
+    double fps;
     int frames;
   };
   for (Case c : {Case{60, 60}, Case{30, 30}}) {
-    engine.room_speed = c.room_speed;
+    engine.measured_fps = c.fps;
     eng::SoundRef v = audio.play(5, 50, false);
     audio.set_gain(v, 0, 500);  // half a second
     int frames = 0;
@@ -278,10 +278,10 @@ TEST(AudioInTheFrameLoop, TheVirtualClockFollowsTheRoomSpeed) {
       engine.step();
       ++frames;
       if (frames == c.frames / 2) {
-        EXPECT_EQ(audio.gain(v), 0) << "at room speed " << c.room_speed;
+        EXPECT_EQ(audio.gain(v), 0) << "at " << c.fps << " frames a second";
       }
     }
-    EXPECT_EQ(frames, c.frames) << "at room speed " << c.room_speed;
+    EXPECT_EQ(frames, c.frames) << "at " << c.fps << " frames a second";
   }
   engine.remove_service(&audio);
 }
