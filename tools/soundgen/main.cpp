@@ -1,8 +1,9 @@
 // Makes the placeholder sounds and music tracks from the recipes of
-// assets/sounds.json. A real file in the source tree (assets/sounds/<file>,
-// music/<file>) is left alone: the game plays that one.
+// assets/sounds.json, every one of them: where a real file exists in the
+// source tree (assets/sounds/<file>, music/<file>) the game plays that one,
+// and the placeholder stands ready should the real file go.
 //
-//   soundgen MANIFEST SOURCE_DIR OUT_DIR STAMP
+//   soundgen MANIFEST OUT_DIR STAMP
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -37,12 +38,12 @@ uint64_t name_hash(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: soundgen MANIFEST SOURCE_DIR OUT_DIR STAMP\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: soundgen MANIFEST OUT_DIR STAMP\n");
     return 2;
   }
   const std::string manifest = argv[1];
-  const fs::path source = argv[2], out = argv[3], stamp = argv[4];
+  const fs::path out = argv[2], stamp = argv[3];
   std::ifstream in(manifest);
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
@@ -61,7 +62,6 @@ int main(int argc, char** argv) {
       problems.push_back("sound " + s.value("name", "?") + ": no usable file name or recipe");
       continue;
     }
-    if (fs::exists(source / "assets/sounds" / file)) continue;
     const fs::path target = out / "sounds" / file;
     const nlohmann::json recipe = s["recipe"];
     jobs.emplace_back([target, recipe, file](std::string& error) {
@@ -76,7 +76,6 @@ int main(int argc, char** argv) {
       problems.push_back("music: unusable file name " + file);
       continue;
     }
-    if (fs::exists(source / "music" / file)) continue;
     const fs::path target = out / "music" / file;
     jobs.emplace_back([target, m, file](std::string& error) {
       return soundgen::write_ogg(target.string(), soundgen::render_tune(m), name_hash(file), error);
