@@ -2,7 +2,7 @@
 // The gamepad tracker: which pad is in use, and whether pads count at all.
 #include "engine/runtime/engine.h"
 
-class obj_gamecontroller : public eng::Instance {
+class obj_gamecontroller final : public eng::Instance {
   QM_KIND(obj_gamecontroller, eng::Instance)
  public:
   double gamepad_active = 0;

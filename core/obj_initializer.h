@@ -7,7 +7,7 @@
 // Steps 1-9 of start-up, also used to start a test run straight in a room.
 void game_startup();
 
-class obj_initializer : public eng::Instance {
+class obj_initializer final : public eng::Instance {
   QM_KIND(obj_initializer, eng::Instance)
  public:
   void on_create() override { game_startup(); }

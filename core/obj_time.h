@@ -33,7 +33,7 @@ void fit_view(eng::View& view, double room_width, double border_mode, bool leade
 // While it is, the wide mode leaves the view's width and position alone.
 extern bool (*leader_cutscene_probe)();
 
-class obj_time : public eng::Instance {
+class obj_time final : public eng::Instance {
   QM_KIND(obj_time, eng::Instance)
  public:
   double window_size_multiplier = 1;

@@ -24,7 +24,7 @@ double next_alpha(double alpha);
 
 }  // namespace touch_rules
 
-class obj_mobile_controller : public eng::Instance {
+class obj_mobile_controller final : public eng::Instance {
   QM_KIND(obj_mobile_controller, eng::Instance)
  public:
   double sc = 2.5;

@@ -128,9 +128,9 @@ TEST(Startup, LogsEveryRoomStart) {
   eng::log_capture_begin();
   g.boot();
   g.steps(2);
-  const std::string log = eng::log_capture_end();
-  EXPECT_NE(log.find("0\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("1\n"), std::string::npos) << log;
+  const std::string log = "\n" + eng::log_capture_end();
+  EXPECT_NE(log.find("\n0\n"), std::string::npos) << log;  // room_boot
+  EXPECT_NE(log.find("\n1\n"), std::string::npos) << log;  // room_intro
 }
 
 }  // namespace
