@@ -149,7 +149,7 @@ void save_window(const Game& g, const std::string& name) {
 void add_border_sprite(Game& g) {
   if (eng::sprite_find("spr_border") >= 0) return;
   eng::SpriteInfo border;
-  border.number = 349;
+  border.number = 99990;  // clear of the manifest's numbers
   border.name = "spr_border";
   border.width = 1920, border.height = 1080;
   border.xorigin = 320, border.yorigin = 60;
