@@ -108,13 +108,6 @@ bool write_file_whole(std::string_view name, const std::function<bool(const File
     fs::remove(temp, ec);
     return fail(error, reason);
   }
-  // The rename itself reaches the disk with its folder.
-  fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
   return true;
 }
 
