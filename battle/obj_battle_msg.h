@@ -12,7 +12,7 @@ class obj_battle_msg : public eng::Instance {
   double n = 0;           // 0 the warning, 1 its second line, 2 a learned skill
   double char_skill = 0;  // the learner's character id
   std::string skill_name;
-  double yy2 = 0;         // the window stands 2 × yy2 lower
+  double yy2 = 0;  // the window stands 2 × yy2 lower
 
   double frames = 0;  // drawn frames so far
   std::string text[3];

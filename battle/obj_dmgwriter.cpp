@@ -49,14 +49,22 @@ obj_dmgwriter::Look obj_dmgwriter::look() const {
   if (type < 3) return {shown(dmg), -1, red};
   switch (t) {
     case 3:
-    case 10: return {shown(dmg), -1, green};
-    case 4: return {"", 0, red};
-    case 5: return {"", 1, green};
-    case 6: return {"+" + shown(dmg) + "%", -1, aqua};
-    case 7: return {"", 2, aqua};
-    case 8: return {"", 3, eng::c_white};
-    case 9: return {"0", -1, eng::c_white};
-    default: return {"", -1, eng::c_white};
+    case 10:
+      return {shown(dmg), -1, green};
+    case 4:
+      return {"", 0, red};
+    case 5:
+      return {"", 1, green};
+    case 6:
+      return {"+" + shown(dmg) + "%", -1, aqua};
+    case 7:
+      return {"", 2, aqua};
+    case 8:
+      return {"", 3, eng::c_white};
+    case 9:
+      return {"0", -1, eng::c_white};
+    default:
+      return {"", -1, eng::c_white};
   }
 }
 

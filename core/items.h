@@ -23,7 +23,7 @@ struct EquipEntry {
   double char_ = 0;  // the only character id that may wear it, 0 anyone
   double gild = 0;
 };
-ItemEntry item_entry(double id);    // all 0 for an id outside the catalogue
+ItemEntry item_entry(double id);  // all 0 for an id outside the catalogue
 EquipEntry weapon_entry(double id);
 EquipEntry armor_entry(double id);
 

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr std::array<double, 19> level_thresholds{100,   250,   520,   870,   1150,  2560,  3720,
-                                                  4990,  7010,  9440,  12840, 14490, 17000, 21050,
-                                                  25860, 29910, 33120, 40330, 50000};  // levels 2..20
+constexpr std::array<double, 19> level_thresholds{
+    100,   250,   520,   870,   1150,  2560,  3720,  4990,  7010, 9440,
+    12840, 14490, 17000, 21050, 25860, 29910, 33120, 40330, 50000};  // levels 2..20
 
 // The character in a party slot, or 0 for an empty slot or a slot outside 0..2.
 int char_in(int slot) {

@@ -14,7 +14,7 @@
 
 // The party objects (the leader and the followers): the hit reaction.
 struct PartyMemberFields {
-  double hurt = 0;      // 1 starts the damage reaction
+  double hurt = 0;  // 1 starts the damage reaction
   double hurttimer = 0;
   double dmgtimer = 0;  // regeneration countdown, 360 after a hit
   double darkify = 0;

@@ -1,9 +1,10 @@
 // The catalogue and the inventories: adds with the stop mark and noroom,
 // closing the gap of a used item, the caches and the equipment bonuses.
+#include "core/items.h"
+
 #include <gtest/gtest.h>
 
 #include "core/global.h"
-#include "core/items.h"
 #include "core/lang.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The party rules on the global state, with stand-in party objects and
 // controllers in a running engine: membership, heal, the two hits, the down
 // state, levels and their skills, rewards and the start of game over.
+#include "core/party.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,7 +11,6 @@
 #include "battle/obj_dmgwriter.h"
 #include "core/global.h"
 #include "core/lang.h"
-#include "core/party.h"
 #include "engine/runtime/engine.h"
 
 namespace {
@@ -298,9 +299,8 @@ TEST_F(Party, HealTable) {
 // ---- levels
 
 TEST_F(Party, LevelThresholds) {
-  const std::pair<double, double> table[] = {{0, 1},      {99, 1},     {100, 2},    {249, 2},
-                                             {250, 3},    {9440, 11},  {49999, 19}, {50000, 20},
-                                             {900000, 20}};
+  const std::pair<double, double> table[] = {{0, 1},     {99, 1},     {100, 2},    {249, 2},    {250, 3},
+                                             {9440, 11}, {49999, 19}, {50000, 20}, {900000, 20}};
   for (auto [xp, level] : table) EXPECT_EQ(level_for_xp(xp), level) << xp;
 
   global.lvl = 25;  // a stored level above the top
@@ -422,10 +422,10 @@ TEST_F(Party, SkillTable) {
     double id;
     const char* name;
     double type, cost;
-  } cases[] = {{0, "", 0, 0},          {1, "Talk", 0, 0},          {2, "Hand Grab", 1, 0},
-               {3, "Charisma", 0, 13}, {4, "Glide", 1, 0},         {5, "Healing Light", 0, 25},
-               {6, "Grim Grin", 0, 17}, {7, "Tickling", 0, 10},     {8, "Support", 0, 20},
-               {9, " ", 0, 0},         {2.5, " ", 0, 0}};
+  } cases[] = {{0, "", 0, 0},           {1, "Talk", 0, 0},      {2, "Hand Grab", 1, 0},
+               {3, "Charisma", 0, 13},  {4, "Glide", 1, 0},     {5, "Healing Light", 0, 25},
+               {6, "Grim Grin", 0, 17}, {7, "Tickling", 0, 10}, {8, "Support", 0, 20},
+               {9, " ", 0, 0},          {2.5, " ", 0, 0}};
   global.charname[2] = "Ava";
   for (const Case& c : cases) {
     SkillInfoFields info;
