@@ -22,8 +22,9 @@ RAMP = "spr_ramp"
 DOOR = "spr_door"
 TILE_DEPTH = 190
 
-# Frame pairs of the ground sprite (top band, fill) by look.
-LOOKS = {"woods": 0, "town": 2, "hills": 4, "forest": 6, "indoor": 8, "dark": 10}
+# Looks of the terrain sprites: spr_ground has four frames a look (three top
+# tiles, one fill that stretches), spr_ramp one.
+LOOKS = {"woods": 0, "town": 1, "hills": 2, "forest": 3, "indoor": 4, "dark": 5}
 
 # Background colour of every room before the room manager's own fix-up,
 # by its first background image.
@@ -57,13 +58,17 @@ class Room:
         """A solid box; its top band shows the area's ground when `top`."""
         if y2 is None:
             y2 = self.h + 60
-        base = LOOKS[self.look]
+        base = LOOKS[self.look] * 4
         if top:
-            self._solid("obj_tile", x1, y1, x2 - x1, min(TILE, y2 - y1), base)
+            # The top row tile by tile (its texture must not stretch), the
+            # fill below as one stretched piece.
+            for x in range(x1, x2, TILE):
+                variant = (x // TILE * 7 + y1 // TILE * 3) % 3
+                self._solid("obj_tile", x, y1, min(TILE, x2 - x), min(TILE, y2 - y1), base + variant)
             if y2 - y1 > TILE:
-                self._solid("obj_tile", x1, y1 + TILE, x2 - x1, y2 - y1 - TILE, base + 1)
+                self._solid("obj_tile", x1, y1 + TILE, x2 - x1, y2 - y1 - TILE, base + 3)
         else:
-            self._solid("obj_tile", x1, y1, x2 - x1, y2 - y1, base + 1)
+            self._solid("obj_tile", x1, y1, x2 - x1, y2 - y1, base + 3)
         self.surfaces.append((x1, x2, y1, y1))
         return self
 
@@ -78,14 +83,14 @@ class Room:
 
     def ramp(self, x1, x2, y_left, y_right):
         """A ramp from (x1, y_left) to (x2, y_right) over ground filled below it."""
-        base = LOOKS[self.look]
+        look = LOOKS[self.look]
         top, bottom = min(y_left, y_right), max(y_left, y_right)
         w, h = x2 - x1, bottom - top
         if y_right < y_left:  # rises to the right: the sprite's own direction
-            self._solid("obj_slope", x1, top, w, h, base // 2, RAMP)
+            self._solid("obj_slope", x1, top, w, h, look, RAMP)
         else:                 # rises to the left: mirrored about its origin
-            self._solid("obj_slope", x2, top, w, h, base // 2, RAMP, xs=-w / TILE)
-        self._solid("obj_tile", x1, bottom, w, self.h + 60 - bottom, base + 1)
+            self._solid("obj_slope", x2, top, w, h, look, RAMP, xs=-w / TILE)
+        self._solid("obj_tile", x1, bottom, w, self.h + 60 - bottom, look * 4 + 3)
         self.surfaces.append((x1, x2, y_left, y_right))
         return self
 
