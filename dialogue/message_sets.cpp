@@ -4,6 +4,7 @@
 
 #include "core/global.h"
 #include "dialogue/markup.h"
+#include "core/lang.h"
 #include "dialogue/services.h"
 #include "engine/runtime/platform.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 // ---- what a slot receives
 
-void key(int slot, const std::string& k) { global.msg[slot] = dlg::lang_get(k); }
+void key(int slot, const std::string& k) { global.msg[slot] = scr_lang_get_string(k); }
 
 // Slots a, a+1, ... get the keys stem+first .. stem+last.
 void keys(int a, const std::string& stem, int first, int last) {
@@ -19,9 +20,9 @@ void keys(int a, const std::string& stem, int first, int last) {
 }
 
 // "~1" (and "~2") of a slot become characters' current names.
-void sub(int slot, int c) { global.msg[slot] = dlg::subst(global.msg[slot], global.charname[c]); }
+void sub(int slot, int c) { global.msg[slot] = scr_get_subst_string(global.msg[slot], global.charname[c]); }
 void sub(int slot, int c, int d) {
-  global.msg[slot] = dlg::subst(global.msg[slot], global.charname[c], &global.charname[d]);
+  global.msg[slot] = scr_get_subst_string(global.msg[slot], global.charname[c], global.charname[d]);
 }
 
 void hold(int slot) { global.msg[slot] = " "; }
@@ -52,7 +53,7 @@ constexpr int A = 10, B = 11, C = 12, F = 15, H = 17;
 
 bool name_test() {
   const std::string& name = global.charname[1];
-  if (name == dlg::lang_get("global_name_char1")) return true;
+  if (name == scr_lang_get_string("global_name_char1")) return true;
   for (const char* n : {"Skelly", "Skully", "Bonesy", "Bony", "Bonnie", "Spinal", "Костя", "Костян", "Костеслав",
                         "Костислав", "Бонни"})
     if (name == n) return true;

@@ -6,6 +6,7 @@
 #include "dialogue/obj_face.h"
 #include "dialogue/obj_talkscene.h"
 #include "dialogue/obj_writer.h"
+#include "core/input.h"
 #include "dialogue/services.h"
 #include "dialogue/text_render.h"
 
@@ -46,10 +47,10 @@ void obj_choicer::on_timer(int n) {
 }
 
 void obj_choicer::on_update() {
-  if (dlg::pressed(0)) current = current < choicetotal ? current + 1 : 0;
-  if (dlg::pressed(2)) current = current > 0 ? current - 1 : choicetotal;
+  if (control_pressed(DOWN)) current = current < choicetotal ? current + 1 : 0;
+  if (control_pressed(UP)) current = current > 0 ? current - 1 : choicetotal;
   y = rowy + 16 * current;
-  if ((dlg::pressed(4) || dlg::pressed(9)) && ready == 1 && chosen == 0) on_user_event(0);
+  if ((control_pressed(JUMP) || control_pressed(ENTER)) && ready == 1 && chosen == 0) on_user_event(0);
 }
 
 void obj_choicer::on_user_event(int n) {

@@ -16,13 +16,28 @@ double d_ex() { return eng::engine().exists_kind(eng::kind_of<obj_dialoguer>()) 
 void obj_dialoguer::on_create() {
   eng::Engine& e = eng::engine();
   ws = dialogue_ws();
-  // Later rules win.
-  side = 1;
-  if (eng::Instance* leader = dlg::first_of("obj_mainchar"))
-    if (e.room_name() != "room_woods9" && leader->y > e.view.y + 130) side = 0;
-  if (talkscene_exists() || global.battle == 1) side = 1;
-  if (dlg::exists_of("obj_transition")) side = 0;
+  BoxSideInput in;
+  if (eng::Instance* leader = dlg::first_of("obj_mainchar")) {
+    in.leader = true;
+    in.leader_y = leader->y;
+  }
+  in.view_y = e.view.y;
+  in.woods9 = e.room_name() == "room_woods9";
+  in.talkscene = talkscene_exists();
+  in.battle = global.battle == 1;
+  in.transition = dlg::exists_of("obj_transition");
+  side = box_side(in);
   timer[first_writer_timer] = 1;
+}
+
+double box_side(const BoxSideInput& in) {
+  // Later rules win: the box keeps out of the leader's way, except where a
+  // scene needs it at the bottom or a transition walk at the top.
+  double side = 1;
+  if (in.leader && !in.woods9 && in.leader_y > in.view_y + 130) side = 0;
+  if (in.talkscene || in.battle) side = 1;
+  if (in.transition) side = 0;
+  return side;
 }
 
 void obj_dialoguer::on_destroy() { global.fc = 0; }

@@ -23,6 +23,19 @@ class obj_dialoguer : public eng::Instance {
   void on_draw() override;
 };
 
+// What decides the box's side when it opens.
+struct BoxSideInput {
+  bool leader = false;  // obj_mainchar exists
+  double leader_y = 0;
+  double view_y = 0;
+  bool woods9 = false;  // the room is room_woods9
+  bool talkscene = false;
+  bool battle = false;
+  bool transition = false;  // a transition walk exists
+};
+// 0 top, 1 bottom.
+double box_side(const BoxSideInput& in);
+
 // 1 while a dialogue box exists.
 double d_ex();
 // Draws the box window for a side (0 top, 1 bottom) in the window colours.

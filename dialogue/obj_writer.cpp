@@ -7,6 +7,7 @@
 #include "dialogue/obj_dialoguer.h"
 #include "dialogue/obj_face.h"
 #include "dialogue/obj_talkscene.h"
+#include "core/input.h"
 #include "dialogue/services.h"
 #include "dialogue/text_render.h"
 
@@ -20,8 +21,8 @@ constexpr int white = 0xFFFFFF;
 
 int timer_frames(double frames) { return std::max(1, static_cast<int>(std::lround(frames))); }
 
-bool input_confirm() { return dlg::pressed(4) || dlg::pressed(9); }
-bool input_skip() { return dlg::pressed(5) || dlg::pressed(10); }
+bool input_confirm() { return control_pressed(JUMP) || control_pressed(ENTER); }
+bool input_skip() { return control_pressed(ACTION) || control_pressed(SHIFT); }
 
 }  // namespace
 
@@ -203,8 +204,7 @@ bool obj_writer::walk() {
             break;
           case U'I':
             if (p >= U'0' && p <= U'9')
-              e.graphics().draw_sprite_ext(static_cast<int>(global.writerimg[p - U'0']), 1, penx, peny + 4, 0.5,
-                                           0.5, 0, white, 1);
+              draw_sprite_at(static_cast<int>(global.writerimg[p - U'0']), 1, penx, peny + 4, 0.5, 0.5);
             break;
           default:
             break;

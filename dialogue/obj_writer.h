@@ -59,6 +59,7 @@ class obj_writer : public eng::Instance {
   // What the last drawn frame showed, in order.
   std::vector<WriterLetter> letters;
 
+  obj_writer() { depth = -520; }  // over the box and the portrait
   void on_create() override;
   void on_destroy() override;
   void on_timer(int n) override;

@@ -1,33 +1,20 @@
 #include "dialogue/services.h"
 
 #include "core/global.h"
+#include "engine/audio/audio.h"
+#include "engine/runtime/engine.h"
 
 namespace dlg {
 
-bool pressed(int input) { return input >= 0 && input < input_count && global.input_pressed[input] != 0; }
-
-std::string lang_get(const std::string& key) {
-  auto it = global.lang_map.find(key);
-  return it == global.lang_map.end() ? "-missingno-/%" : it->second;
-}
-
 namespace {
-void replace_all(std::string& s, const std::string& slot, const std::string& value) {
-  for (size_t at = s.find(slot); at != std::string::npos; at = s.find(slot, at + value.size()))
-    s.replace(at, slot.size(), value);
-}
-}  // namespace
-
-std::string subst(const std::string& text, const std::string& a1, const std::string* a2) {
-  std::string s = text;
-  replace_all(s, "~1", a1);
-  if (a2) replace_all(s, "~2", *a2);
-  return s;
+constexpr int sound_priority = 50;
 }
 
-double snd_play(double) { return 0; }
-void snd_stop(double) {}
-bool snd_is_playing(double) { return false; }
+double snd_play(double sound) {
+  return static_cast<double>(eng::audio().play(static_cast<eng::SoundRef>(sound), sound_priority, false));
+}
+void snd_stop(double sound) { eng::audio().stop(static_cast<eng::SoundRef>(sound)); }
+bool snd_is_playing(double sound) { return eng::audio().is_playing(static_cast<eng::SoundRef>(sound)); }
 
 bool havechar(int id) {
   for (double c : global.char_)
@@ -42,12 +29,6 @@ void weaponget(int id) {
       return;
     }
 }
-
-}  // namespace dlg
-
-#include "engine/runtime/engine.h"
-
-namespace dlg {
 
 eng::Instance* first_of(const char* kind_name) {
   eng::KindId k = eng::KindRegistry::get().find(kind_name);

@@ -1,15 +1,70 @@
 #include "dialogue/text_render.h"
 
+#include "core/global.h"
+#include "dialogue/markup.h"
 #include "dialogue/obj_writer.h"
+#include "engine/gfx/draw.h"
 #include "engine/runtime/engine.h"
 
-void draw_writer_letter(const WriterLetter&) {}
+namespace {
+constexpr int black = 0x000000, white = 0xFFFFFF;
 
-void draw_dialogue_window(double, double, double, double) {}
+// Restores the draw state a drawing function changed.
+struct KeepDrawState {
+  int colour = eng::draw_get_colour();
+  double alpha = eng::draw_get_alpha();
+  int font = eng::draw_get_font();
+  ~KeepDrawState() {
+    eng::draw_set_colour(colour);
+    eng::draw_set_alpha(alpha);
+    eng::draw_set_font(font);
+  }
+};
+}  // namespace
 
-void draw_view_veil(double) {}
+void draw_writer_letter(const WriterLetter& l) {
+  char32_t c = dlg::shown_as(l.c);
+  if (c == U' ' || c == 0) return;
+  KeepDrawState keep;
+  const std::string s = dlg::utf8(std::u32string(1, c));
+  eng::draw_set_font(l.font);
+  if (l.effect == 0) {
+    eng::draw_set_colour(white);
+    eng::draw_text(l.x, l.y, s);
+  } else if (l.colour == white || l.colour == black) {
+    eng::draw_set_colour(black);
+    eng::draw_text(l.x + 1, l.y + 1, s);
+    eng::draw_set_colour(l.colour);
+    eng::draw_text(l.x, l.y, s);
+  } else {
+    eng::draw_text_colour(l.x + 1, l.y + 1, s, l.colour, l.colour, l.colour, l.colour, 0.3);
+    eng::draw_text_colour(l.x, l.y, s, white, white, l.colour, l.colour, 1);
+  }
+}
+
+void draw_dialogue_window(double x1, double y1, double x2, double y2) {
+  // A plain frame around the gradient fill, until the game's window art is drawn here.
+  KeepDrawState keep;
+  const int c1 = static_cast<int>(global.window_col), c2 = static_cast<int>(global.window_col2);
+  const int c3 = static_cast<int>(global.window_col3), c4 = static_cast<int>(global.window_col4);
+  eng::draw_set_alpha(global.flag[11]);
+  eng::draw_rectangle_colour(x1 + 3, y1 + 3, x2 - 3, y2 - 3, c1, c2, c3, c4, false);
+  eng::draw_set_alpha(1);
+  eng::draw_set_colour(white);
+  eng::draw_rectangle(x1, y1, x2, y2, true);
+  eng::draw_rectangle(x1 + 1, y1 + 1, x2 - 1, y2 - 1, true);
+}
+
+void draw_view_veil(double alpha) {
+  if (alpha <= 0) return;
+  KeepDrawState keep;
+  const eng::View& v = eng::engine().view;
+  eng::draw_set_colour(black);
+  eng::draw_set_alpha(alpha);
+  eng::draw_rectangle(v.x, v.y, v.x + v.w, v.y + v.h, false);
+}
 
 void draw_sprite_at(int sprite, double frame, double x, double y, double xscale, double yscale, double alpha) {
-  if (sprite < 0) return;
-  eng::engine().graphics().draw_sprite_ext(sprite, frame, x, y, xscale, yscale, 0, 0xFFFFFF, alpha);
+  if (sprite < 0 || !eng::sprite_exists(sprite)) return;
+  eng::draw_sprite_ext(sprite, frame, x, y, xscale, yscale, 0, white, alpha);
 }

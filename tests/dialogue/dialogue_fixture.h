@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "core/global.h"
+#include "core/input.h"
 #include "dialogue/markup.h"
 #include "dialogue/obj_writer.h"
 #include "engine/runtime/engine.h"
 
 namespace dialogue_test {
-
-enum Input { DOWN = 0, RIGHT = 1, UP = 2, LEFT = 3, JUMP = 4, ACTION = 5, MENU = 6, ENTER = 9, SHIFT = 10 };
 
 class World : public ::testing::Test {
  protected:
