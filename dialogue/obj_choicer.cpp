@@ -22,7 +22,7 @@ void obj_choicer::on_create() {
   boxside = box ? box->side : -1;
   rowy = e.view.y + (boxside == 0 ? 43 : 198);
   image_speed = 0.1;
-  sprite_index = e.sprites().find("spr_choicer");
+  sprite_index = e.sprites().find("spr_cursor");
   timer[ready_timer] = 3;
 }
 
