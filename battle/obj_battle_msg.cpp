@@ -1,5 +1,6 @@
 #include "battle/obj_battle_msg.h"
 
+#include "core/draw_functions.h"
 #include "core/global.h"
 #include "core/lang.h"
 #include "engine/gfx/colour.h"
@@ -14,21 +15,6 @@ const std::string& name_of(double char_id) {
   static const std::string none;
   const int c = static_cast<int>(char_id);
   return c >= 0 && c < character_count ? global.charname[c] : none;
-}
-
-// The window behind the banner: the four window colours as a gradient at the
-// window opacity, with a light frame.
-void banner_window(double x1, double y1, double x2, double y2) {
-  const double alpha = eng::draw_get_alpha();
-  const int colour = eng::draw_get_colour();
-  eng::draw_set_alpha(global.flag[11]);
-  eng::draw_rectangle_colour(x1, y1, x2, y2, static_cast<int>(global.window_col), static_cast<int>(global.window_col2),
-                             static_cast<int>(global.window_col3), static_cast<int>(global.window_col4), false);
-  eng::draw_set_alpha(1);
-  eng::draw_set_colour(eng::c_white);
-  eng::draw_rectangle(x1, y1, x2, y2, true);
-  eng::draw_set_colour(colour);
-  eng::draw_set_alpha(alpha);
 }
 
 }  // namespace
@@ -49,16 +35,17 @@ void obj_battle_msg::on_draw() {
   const eng::View& view = eng::engine().view;
   const double ws = global.border_enabled == 2 ? 53 : 0;
   const double dx = view.x + ws, dy = view.y + 2 * yy2;
-  banner_window(dx + 16, dy + 34, dx + 304, dy + 58);
+  const double alpha = eng::draw_get_alpha();
+  draw_window(dx + 16, dy + 34, dx + 304, dy + 58, static_cast<int>(global.window_col),
+              static_cast<int>(global.window_col2), static_cast<int>(global.window_col3),
+              static_cast<int>(global.window_col4), global.flag[11]);
+  eng::draw_set_alpha(alpha);
 
-  const std::string& shown = current_text();
   const int font = eng::draw_get_font();
   const int colour = eng::draw_get_colour();
-  eng::draw_set_font(eng::font_find("main"));
-  eng::draw_set_colour(eng::c_black);
-  eng::draw_text(dx + 21, dy + 39, shown);
+  scr_lang_draw_set_font("main");
   eng::draw_set_colour(eng::c_white);
-  eng::draw_text(dx + 20, dy + 38, shown);
+  draw_text_shadow(dx + 20, dy + 38, current_text(), 1);
   eng::draw_set_colour(colour);
   eng::draw_set_font(font);
 

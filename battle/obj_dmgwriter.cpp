@@ -76,9 +76,14 @@ void obj_dmgwriter::on_draw() {
     return;
   }
   if (l.text.empty()) return;
-  const int font = eng::draw_get_font();
+  // Centred over the character, as the labels are.
+  const int font = eng::draw_get_font(), halign = eng::draw_get_halign(), valign = eng::draw_get_valign();
   eng::draw_set_font(static_cast<int>(global.damagefont));
+  eng::draw_set_halign(eng::fa_center);
+  eng::draw_set_valign(eng::fa_middle);
   eng::draw_text_transformed_colour(x, y, l.text, 1, image_yscale, 0, l.colour, l.colour, l.colour, l.colour,
                                     image_alpha);
+  eng::draw_set_halign(halign);
+  eng::draw_set_valign(valign);
   eng::draw_set_font(font);
 }

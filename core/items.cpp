@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/audio_functions.h"
 #include "core/lang.h"
 #include "core/party.h"
 
@@ -239,13 +240,13 @@ void refresh_equipment_bonuses() {
 
 double scr_healitem(double slot, double amount) {
   const double change = scr_heal(slot, amount);
-  party_sound(52);
+  snd_play(52);
   return change;
 }
 
 void scr_healitem_all(double amount) {
   scr_healall(amount);
-  party_sound(52);
+  snd_play(52);
 }
 
 double scr_armorcheck_equipped(double char_id, double armor_id) {

@@ -6,8 +6,8 @@
 
 #include "battle/obj_battle_msg.h"
 #include "battle/obj_dmgwriter.h"
+#include "core/audio_functions.h"
 #include "core/lang.h"
-#include "engine/audio/audio.h"
 #include "engine/gfx/colour.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
@@ -182,20 +182,6 @@ PartyLinks& party_links() {
   return links;
 }
 
-void party_sound(double sound) {
-  if (party_links().play_sound)
-    party_links().play_sound(sound);
-  else
-    eng::audio().play(static_cast<eng::SoundRef>(sound), 0, false);
-}
-
-namespace {
-bool party_sound_playing(double sound) {
-  if (party_links().sound_playing) return party_links().sound_playing(sound);
-  return eng::audio().is_playing(static_cast<eng::SoundRef>(sound));
-}
-}  // namespace
-
 // ---- membership
 
 void scr_getchar(double char_id) {
@@ -298,7 +284,7 @@ void scr_damage(AttackerFields& self) {
   }
 
   mana_gain();
-  party_sound(53);
+  snd_play(53);
   show_hp_boxes();
   global.inv = global.invc * 80;
   if (!anyone_above(0)) scr_gameover();
@@ -325,7 +311,7 @@ void scr_damage_all_overworld(AttackerFields& self) {
     mana_gain();
   }
   show_hp_boxes();
-  party_sound(53);
+  snd_play(53);
   if (!anyone_above(1)) scr_gameover();
   global.inv = global.invc * 80;
 }
@@ -346,12 +332,12 @@ void scr_levelup() {
   const double L = global.lvl;
   if (L == old) return;
 
-  if (!party_sound_playing(71)) {
+  if (!snd_is_playing(71)) {
     if (eng::Instance* leader = member_object(0)) {
       auto* p = eng::engine().create<obj_dmgwriter>(leader->x - 30, leader->y - 7);
       p->type = 8;
     }
-    party_sound(71);
+    snd_play(71);
   }
 
   // The skills of level 2, also when one victory passes it by several levels.

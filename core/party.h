@@ -56,19 +56,16 @@ struct BattleSkillFields {
   Numbers<character_count> battleskilltype{}, battleskillcost{};
 };
 
-// ---- what the rules ask of the battle and of the sound functions
-// Each is filled in by its owner; the defaults serve until then and in tests.
+// ---- what the rules ask of the battle
+// Filled in by the battle; the defaults serve until then and in tests.
 struct PartyLinks {
   // The target chooser run in the attacker: a random slot whose charcantarget
   // is 1 into `mytarget` and marked in `targeted`, 3 when there is none.
   std::function<void(AttackerFields&)> randomtarget2;
   // The end of the command phase, run as the battle controller.
   std::function<void(eng::Instance& battlecontroller)> endturn;
-  std::function<void(double sound)> play_sound;
-  std::function<bool(double sound)> sound_playing;
 };
 PartyLinks& party_links();
-void party_sound(double sound);
 
 // ---- membership
 void scr_getchar(double char_id);

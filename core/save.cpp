@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/draw_functions.h"
 #include "core/items.h"
 #include "core/lang.h"
 #include "core/obj_time.h"
@@ -109,14 +110,6 @@ void clear_bad_ids(GameState& g) {
 }
 
 double kills_recorded() { return eng::IniFile(memory_file_name).read_number("Bon", "Kills", 0); }
-
-std::string play_time_text(double frames) {
-  const double m = std::floor(frames / 3600);
-  const double minutes = std::fmod(m, 60), hours = (m - minutes) / 60;
-  const double seconds = std::floor(frames / 60 - 60 * m);
-  auto two = [](double v) { return (v < 10 ? "0" : "") + number_text(v); };
-  return number_text(hours) + ":" + two(minutes) + ":" + two(seconds);
-}
 
 bool slot_ok(double slot) { return (whole(slot) && slot >= 0 && slot <= 3) || slot == temp_slot; }
 
@@ -292,7 +285,7 @@ void scr_load_ini(SlotSummaryFields& self) {
     for (int w = 0; w < 4; ++w)
       for (int ch = 0; ch < 3; ++ch) (*colours[w][ch])[i] = ini.read_number(s, channel[ch] + std::to_string(w + 1), 0);
     self.WO[i] = ini.read_number(s, "wo", 0.75);
-    self.TIME_STRING[i] = play_time_text(self.TIME[i]);
+    self.TIME_STRING[i] = scr_timedisplay(self.TIME[i]);
   }
 }
 

@@ -1,9 +1,14 @@
 // The popups and banners that the party rules make, run frame by frame.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "battle/obj_battle_msg.h"
 #include "battle/obj_dmgwriter.h"
 #include "core/global.h"
+#include "engine/gfx/draw.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/image.h"
 #include "engine/runtime/engine.h"
 #include "tests/support/temp_dir.h"
 
@@ -87,6 +92,64 @@ TEST(PartyPopups, WarningTurnsToItsSecondLineInTheMinibossRoom) {
   EXPECT_EQ(b->n, 0);
   engine.step();
   EXPECT_EQ(b->n, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts pixels of a picture region that are close to a colour.
+int count_near(const eng::Image& pic, int x1, int y1, int x2, int y2, int r, int g, int b) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) {
+      const eng::Pixel p = pic.at(x, y);
+      const int pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;  // 0xAARRGGBB
+      n += std::abs(pr - r) < 40 && std::abs(pg - g) < 40 && std::abs(pb - b) < 40;
+    }
+  return n;
+}
+
+TEST(PartyPopups, PopupsAndBannersAsAPlayerSeesThem) {
+  eng::Engine engine;
+  std::string error;
+  ASSERT_TRUE(engine.sprites().load(std::string(QM_SOURCE_DIR) + "/assets/sprites.json", error)) << error;
+  engine.set_graphics(eng::make_graphics(eng::RenderBackend::software, 640, 480));
+  engine.graphics().set_sprites(&engine.sprites());
+  scr_initgame();
+  global.lang = "en";
+  global.lang_map = {{"misc_skillget", "~1 learned ~2!"}};
+  global.charname[1] = "Bo";
+  global.damagefont = eng::font_add_sprite(276, "0123456789+-%GA!", true, 0);
+
+  auto popup = [&](double x, double type, eng::Value dmg) {
+    auto* p = engine.create<obj_dmgwriter>(x, 200);
+    p->type = type;
+    p->dmg = dmg;
+  };
+  popup(40, -1, 18.0);
+  popup(100, 4, 0.0);
+  popup(160, 8, 0.0);
+  popup(220, 6, 25.0);
+  popup(280, 10, 30.0);
+  for (double yy2 : {0.0, 14.0}) {
+    auto* b = engine.create<obj_battle_msg>(0, 0);
+    b->n = 2;
+    b->char_skill = 1;
+    b->skill_name = yy2 == 0 ? "Grim Grin" : "Support";
+    b->yy2 = yy2;
+  }
+  for (int f = 0; f < 14; ++f) engine.step();
+  const eng::Image& pic = engine.graphics().picture();
+  if (const char* out = std::getenv("QM_PICTURE_OUT")) eng::save_png(out, pic, error);
+
+  // The picture is the view at twice its size.
+  EXPECT_GT(count_near(pic, 80, 340, 140, 420, 255, 0, 0), 20);     // the red number
+  EXPECT_GT(count_near(pic, 540, 340, 620, 420, 34, 177, 76), 20);  // the green number
+  EXPECT_GT(count_near(pic, 440, 340, 520, 420, 0, 255, 255), 20);  // the mercy text
+  EXPECT_GT(count_near(pic, 60, 76, 580, 108, 72, 71, 125), 200);   // the first window's colour
+  EXPECT_GT(count_near(pic, 60, 132, 580, 164, 72, 71, 125), 200);  // the second, 28 lower
+  EXPECT_GT(count_near(pic, 40, 80, 400, 100, 255, 255, 255), 30);  // its white text
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 
 #include "battle/obj_battle_msg.h"
 #include "battle/obj_dmgwriter.h"
+#include "core/audio_functions.h"
 #include "core/global.h"
 #include "core/lang.h"
+#include "engine/audio/audio.h"
+#include "engine/gfx/graphics.h"
 #include "engine/runtime/engine.h"
 
 namespace {
@@ -45,15 +48,16 @@ eng::KindId ensure_kind(const char* name) {
 class Party : public ::testing::Test {
  protected:
   eng::Engine engine;
-  std::vector<double> sounds;
-  bool sound71_playing = false;
 
   void SetUp() override {
+    // The game's sounds on the virtual backend, so that what plays can be asked.
+    eng::set_audio(std::make_unique<eng::Audio>());
+    std::string error;
+    ASSERT_TRUE(eng::audio().load_manifest(eng::find_data_file("sounds.json"), error)) << error;
+    eng::audio().load_group();
     global.lang = "en";
     LANG_TEXTDATA_EN();
     scr_initgame();
-    party_links().play_sound = [this](double s) { sounds.push_back(s); };
-    party_links().sound_playing = [this](double s) { return s == 71 && sound71_playing; };
     set_party({1, 2, 0});
     global.battledef.fill(0);
     global.inv = -1;
@@ -61,7 +65,9 @@ class Party : public ::testing::Test {
   void TearDown() override {
     party_links() = PartyLinks{};
     global.lang_map.clear();
+    eng::set_audio(nullptr);
   }
+  bool playing(double sound) { return snd_is_playing(sound) == 1; }
   // Slots filled with characters and a member object each, all standing.
   void set_party(Numbers<3> chars) {
     global.char_ = chars;
@@ -137,7 +143,8 @@ TEST_F(Party, SecondHitWithinTheInvulnerableFramesDoesNothing) {
   EXPECT_EQ(global.hp[1], 25);
   scr_damage(bullet);
   EXPECT_EQ(global.hp[1], 25);
-  EXPECT_EQ(sounds, std::vector<double>{53});
+  EXPECT_TRUE(playing(53));
+  EXPECT_EQ(eng::audio().voices_in_use(), 1);
 }
 
 TEST_F(Party, HitGivesManaPastTheMaximumByLessThanOneGain) {
@@ -246,7 +253,8 @@ TEST_F(Party, FieldHitLeavesEmptySlotsAloneAndStillGivesThreeManaGains) {
   EXPECT_EQ(global.mana, 9);
   EXPECT_EQ(global.hp[0], 0);
   EXPECT_EQ(global.hp[1], 25);
-  EXPECT_EQ(sounds, std::vector<double>{53});
+  EXPECT_EQ(eng::audio().voices_in_use(), 1);  // the hurt sound, once
+  EXPECT_TRUE(playing(53));
 }
 
 TEST_F(Party, FieldHitLeavesADownMemberDown) {
@@ -313,12 +321,12 @@ TEST_F(Party, LevelTwoPaysEveryMemberAndTeachesBothSkills) {
   global.xp = 99;
   scr_levelup();
   EXPECT_EQ(global.lvl, 1);
-  EXPECT_TRUE(sounds.empty());
+  EXPECT_FALSE(playing(71));
 
   global.xp = 100;
   scr_levelup();
   EXPECT_EQ(global.lvl, 2);
-  EXPECT_EQ(sounds, std::vector<double>{71});
+  EXPECT_TRUE(playing(71));
   EXPECT_EQ(global.max_hp[1], 36);
   EXPECT_EQ(global.hp[1], 36);
   EXPECT_EQ(global.atk[1], 10);
@@ -358,12 +366,12 @@ TEST_F(Party, JumpPastLevelTwoStillTeachesItsSkills) {
 }
 
 TEST_F(Party, LevelUpLabelWaitsWhileItsSoundPlays) {
-  sound71_playing = true;
+  snd_play(71);
   global.xp = 100;
   scr_levelup();
   EXPECT_EQ(global.lvl, 2);
   EXPECT_TRUE(popups().empty());
-  EXPECT_TRUE(sounds.empty());
+  EXPECT_EQ(eng::audio().voices_in_use(), 1);
 }
 
 TEST_F(Party, WinRewardsPayTheTotalsAndCallTheComment) {
