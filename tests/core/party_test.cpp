@@ -138,8 +138,10 @@ TEST_F(Party, BattleHitTable) {
 }
 
 TEST_F(Party, SecondHitWithinTheInvulnerableFramesDoesNothing) {
+  auto* controller = engine.create<fx_controller>(0, 0);
   AttackerFields bullet{0, 5, 0};
   scr_damage(bullet);
+  EXPECT_EQ(controller->charcon, 1);  // the HP boxes slide in
   EXPECT_EQ(global.hp[1], 25);
   scr_damage(bullet);
   EXPECT_EQ(global.hp[1], 25);
