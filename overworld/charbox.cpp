@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/global.h"
+#include "core/draw_functions.h"
+#include "engine/gfx/draw.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/mathutil.h"
 #include "overworld/field.h"
@@ -133,10 +135,36 @@ void obj_ovcontroller::on_draw() {
     std::vector<CharboxStep> boxes = scr_charbox(*this, xx, yy, tpoff);
     last_charbox.insert(last_charbox.end(), boxes.begin(), boxes.end());
   }
-  // The picture takes the sprite steps; rectangles, windows, bars and the HP
-  // font are drawn once the picture has those primitives.
-  auto& g = E().graphics();
-  for (const CharboxStep& s : last_charbox)
-    if (s.kind == CharboxStep::sprite && s.sprite_index >= 0)
-      g.draw_sprite_ext(s.sprite_index, s.frame, s.x1, s.y1, s.scale, s.scale, 0, s.colour, 1);
+  draw_charbox(last_charbox);
+}
+
+void draw_charbox(const std::vector<CharboxStep>& steps) {
+  const int colour = eng::draw_get_colour(), font = eng::draw_get_font(), halign = eng::draw_get_halign();
+  const double alpha = eng::draw_get_alpha();
+  eng::draw_set_alpha(1);
+  if (global.hpfont >= 0) eng::draw_set_font(static_cast<int>(global.hpfont));
+  for (const CharboxStep& s : steps) {
+    eng::draw_set_colour(s.colour);
+    switch (s.kind) {
+      case CharboxStep::rect: eng::draw_rectangle(s.x1, s.y1, s.x2, s.y2, false); break;
+      case CharboxStep::line: eng::draw_line(s.x1, s.y1, s.x2, s.y2); break;
+      case CharboxStep::window:
+        draw_window_charbox(s.x1, s.y1, s.x2, s.y2, s.colour, s.colour, s.colour2, s.colour2, 1);
+        break;
+      case CharboxStep::sprite:
+        if (s.sprite_index >= 0) eng::draw_sprite_ext(s.sprite_index, s.frame, s.x1, s.y1, s.scale, s.scale, 0, s.colour, 1);
+        break;
+      case CharboxStep::label:
+        eng::draw_set_halign(s.right_aligned ? eng::fa_right : eng::fa_left);
+        eng::draw_text(s.x1, s.y1, s.text);
+        break;
+      case CharboxStep::bar:
+        eng::draw_healthbar(s.x1, s.y1, s.x2, s.y2, s.fill * 100, s.colour2, s.colour, s.colour, 0, s.has_back, false);
+        break;
+    }
+  }
+  eng::draw_set_colour(colour);
+  eng::draw_set_alpha(alpha);
+  eng::draw_set_font(font);
+  eng::draw_set_halign(halign);
 }

@@ -19,6 +19,8 @@ struct CharboxStep {
 class obj_ovcontroller;
 // Lays out the boxes from the menu origin (xx, yy), the box offset tpoff and tp1.
 std::vector<CharboxStep> scr_charbox(obj_ovcontroller& c, double xx, double yy, double tpoff);
+// Draws the steps with the picture's functions, leaving the drawing state as it was.
+void draw_charbox(const std::vector<CharboxStep>& steps);
 // The left edge of a member's box, relative to the menu origin.
 double charbox_x(double chartotal, double slot);
 // The colour of the HP numbers.

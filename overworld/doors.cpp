@@ -1,6 +1,9 @@
 #include "overworld/doors.h"
 
+#include "core/audio_functions.h"
 #include "core/global.h"
+#include "core/input.h"
+#include "engine/gfx/draw.h"
 #include "engine/runtime/collision.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
@@ -84,7 +87,7 @@ obj_persistentfadein* make_fadein(double fadespeed) {
 void obj_doorparent::on_user_event(int n) {
   if (n != 0) return;
   global.interact = 3;
-  if (musfade()) field::mus_volume(global.currentsong[1], 0, 14);
+  if (musfade()) mus_volume(global.currentsong[1], 0, 14);
   E().create<obj_fadeout>(E().view.x, E().view.y);
   if (touched == 0) {
     timer[0] = door_delay;
@@ -102,7 +105,7 @@ void obj_doorparent::on_timer(int n) {
     return;
   }
   global.entrance = code();
-  if (musfade()) field::mus_stop(global.currentsong[1]);
+  if (musfade()) snd_stop(global.currentsong[1]);
   make_fadein(-0.04);
   E().goto_room(target);
 }
@@ -149,7 +152,7 @@ void obj_door_x::on_user_event(int n) {
   const std::string& room = E().room_name();
   global.interact = 3;
   if (in(room, {"room_town2", "room_town_averyhouse0", "room_town0", "room_town4B"}))
-    field::mus_volume(global.currentsong[1], 0, 14);
+    mus_volume(global.currentsong[1], 0, 14);
   E().create<obj_fadeout>(E().view.x, E().view.y);
   if (touched == 0) {
     timer[0] = in(room, {"room_town7", "room_town2", "room_town_averyhouse0"}) ? 40 : door_delay;
@@ -167,7 +170,7 @@ void obj_door_x::on_timer(int n) {
     return;
   }
   global.entrance = 7;
-  if (row.stop_song) field::mus_stop(global.currentsong[1]);
+  if (row.stop_song) snd_stop(global.currentsong[1]);
   make_fadein(-0.04);
   E().goto_room(row.destination);
 }
@@ -204,7 +207,7 @@ void obj_door_entrance::on_update() {
   auto* leader = E().first<obj_mainchar>();
   if (!leader) return;
   const bool may = (global.interact == 0 && global.battle == 0) || (global.battle == 1 && global.mnfight == 2);
-  if ((field::pressed(field::DOWN) || field::pressed(field::UP)) && may &&
+  if ((control_pressed(DOWN) || control_pressed(UP)) && may &&
       E().collision().place_meeting(*this, x, y, eng::kind_of<obj_mainchar>()) && leader->grounded == 1) {
     const DoorwayRow row = doorway_row(E().room_name(), x, E().room_width);
     if (row.door != eng::no_kind) {
@@ -239,17 +242,36 @@ void obj_door_entrance::on_draw() {
 
 // ---------------------------------------------------------------- covers
 
+namespace {
+
+// Black over the whole view (and a margin, for a shaking view) at the cover's opacity.
+void draw_cover(eng::Instance& cover) {
+  const eng::View& v = E().view;
+  cover.x = v.x;
+  cover.y = v.y;
+  const int colour = eng::draw_get_colour();
+  const double alpha = eng::draw_get_alpha();
+  eng::draw_set_colour(eng::c_black);
+  eng::draw_set_alpha(eng::clamp(cover.image_alpha, 0, 1));
+  eng::draw_rectangle(v.x - 10, v.y - 10, v.x + v.w + 10, v.y + v.h + 10, false);
+  eng::draw_set_colour(colour);
+  eng::draw_set_alpha(alpha);
+}
+
+}  // namespace
+
 void obj_fadeout::on_draw() {
-  x = E().view.x;
-  y = E().view.y;
   image_alpha = std::min(1.0, image_alpha + fadespeed);
+  draw_cover(*this);
 }
 
 void obj_persistentfadein::on_draw() {
-  x = E().view.x;
-  y = E().view.y;
   image_alpha += fadespeed;
-  if (eng::approx_le(image_alpha, 0)) E().destroy(*this);
+  if (eng::approx_le(image_alpha, 0)) {
+    E().destroy(*this);
+    return;
+  }
+  draw_cover(*this);
 }
 
 void obj_persistentfadein::on_room_start() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/global.h"
+#include "core/party.h"
 #include "engine/runtime/collision.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/mathutil.h"
@@ -109,7 +110,7 @@ void obj_caterpillarchar::on_update() {
   if (dmgtimer > 0) dmgtimer -= 1;
   const auto c = static_cast<size_t>(global.char_[static_cast<size_t>(myself)]);
   if (dmgtimer < 90 && global.hp[c] < global.max_hp[c] && global.hp[c] >= std::ceil(global.max_hp[c] / 1.5)) {
-    stand_in::scr_heal(myself, 1);
+    scr_heal(myself, 1);
     dmgtimer = 180;
   }
   // 9. a hit on the figure covering the leader reaches the leader

@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "core/audio_functions.h"
 #include "core/global.h"
+#include "core/effects.h"
+#include "core/input.h"
+#include "core/party.h"
 #include "engine/runtime/collision.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
@@ -17,12 +21,9 @@
 
 QM_REGISTER_KIND(obj_mainchar);
 QM_REGISTER_KIND(obj_grab_point);
-QM_REGISTER_KIND(obj_afterimage);
 
 using eng::approach;
 using eng::approx_zero;
-using field::held;
-using field::pressed;
 
 namespace {
 
@@ -48,6 +49,7 @@ obj_mainchar::obj_mainchar() {
 }
 
 void obj_mainchar::on_create() {
+  global.cinstance[0] = id;  // the controller lists the party again when it comes
   const bool armed = global.charweapon[leader_char()] != 0;
   attackanim = armed ? leader_sprite::attack_armed : leader_sprite::attack_bare;
   dmgsnd = armed ? 53 : 14;
@@ -74,7 +76,7 @@ void obj_mainchar::arrive() {
       global.myfight = -1;
       global.mnfight = -1;
     }
-    if (global.flag[13] < 2 && global.flag[180] > 0 && (stand_in::scr_havechar(2) || stand_in::scr_havechar(4)))
+    if (global.flag[13] < 2 && global.flag[180] > 0 && (scr_havechar(2) != 0 || scr_havechar(4) != 0))
       E().create<obj_room_event>(0, 0)->spec = 1;
   }
 }
@@ -120,10 +122,12 @@ void obj_mainchar::drowning_steps() {
 void obj_mainchar::start_drowning() {
   const size_t c = leader_char();
   const double defence = global.def[c] + global.itemdef[c][0] + global.itemdef[c][1];
-  stand_in::scr_damage_all_overworld(std::ceil(global.max_hp[c] / 6 + defence));
-  field::snd_stop(53);
-  const double h = field::snd_play(56);
-  field::snd_pitch(h, 0.5);
+  target = 4;
+  damage = std::ceil(global.max_hp[c] / 6 + defence);
+  scr_damage_all_overworld(*this);
+  snd_stop(53);
+  const double h = snd_play(56);
+  snd_pitch(h, 0.5);
   drowned = 1;
   global.interact = 1;
 }
@@ -141,7 +145,7 @@ void obj_mainchar::free_play() {
   const double fx = f();
   const bool may_act = battlemode == 0 || global.mnfight == 2;
   // 1. the pause menu
-  if ((pressed(field::MENU) || pressed(field::ESCAPE)) && onebuffer < 0 && grab != 2 && battlemode == 0 &&
+  if ((control_pressed(MENU) || control_pressed(ESCAPE)) && onebuffer < 0 && grab != 2 && battlemode == 0 &&
       global.mnfight == -1) {
     global.interact = 5;
     make_fadein(-0.08);
@@ -149,7 +153,7 @@ void obj_mainchar::free_play() {
   }
   // 2. input
   if ((battlemode == 0 || (global.mnfight == 2 && cutscene == 0)) && h_land == 0 && grab < 2)
-    inputX = (held(field::RIGHT) ? 1 : 0) - (held(field::LEFT) ? 1 : 0);
+    inputX = (control_held(RIGHT) ? 1 : 0) - (control_held(LEFT) ? 1 : 0);
   else
     inputX = 0;
   // 3. water depth
@@ -211,7 +215,7 @@ void obj_mainchar::free_play() {
     E().user_event(*door, 0);
     if (auto* bc = E().first<obj_battlecontroller>()) {
       bc->timer[4] = 10;
-      if (global.flag[14] == 1) field::mus_volume(global.batmusic[1], 0, 10);
+      if (global.flag[14] == 1) mus_volume(global.batmusic[1], 0, 10);
     }
   }
   // 14. invulnerability and bullets
@@ -225,14 +229,14 @@ void obj_mainchar::free_play() {
   {
     const size_t c = leader_char();
     if (dmgtimer < 90 && global.hp[c] < global.max_hp[c] && global.hp[c] >= std::ceil(global.max_hp[c] / 1.2)) {
-      stand_in::scr_heal(0, 1);
+      scr_heal(0, 1);
       dmgtimer = 180;
     }
   }
   // 16. coyote frames
   coyote_time = grounded == 1 ? 8 : coyote_time - 1;
   // 17. jump buffer
-  if (pressed(field::JUMP) && (global.battle == 0 || global.mnfight == 2) && h_land == 0 && hurt == 0 &&
+  if (control_pressed(JUMP) && (global.battle == 0 || global.mnfight == 2) && h_land == 0 && hurt == 0 &&
       onebuffer < 0)
     jump_t = 4.5;
   jump_t = std::max(0.0, jump_t - 0.5);
@@ -243,7 +247,7 @@ void obj_mainchar::free_play() {
     velY = -jumpHeight;
   }
   // 19. short hop
-  if (grounded == 0 && !held(field::JUMP)) {
+  if (grounded == 0 && !control_held(JUMP)) {
     if (eng::approx_lt(velY, -3))
       velY = -3;
     else if (eng::approx_gt(velY, -3) && eng::approx_lt(velY, -1))
@@ -257,9 +261,9 @@ void obj_mainchar::free_play() {
       h_land = 1;
       jump_t = coyote_time = 0;
       E().create<obj_shaker>(0, 0)->shakespeed = 1;
-      field::snd_play(14);
+      snd_play(14);
     } else {
-      field::snd_play(12);
+      snd_play(12);
     }
     if (in_water == 0) scr_animation(x, C().bbox(*this).bottom, leader_sprite::dust, 0.2);
     xpos_d = x;
@@ -312,7 +316,7 @@ void obj_mainchar::free_play() {
     if (sprite_index == attackanim && last_frame(*this)) attacking = 0;
   }
   // 26. ACTION: examine, else attack
-  if (pressed(field::ACTION) && global.charmove[0] == 1 && onebuffer < 0 && grab == 0 && hurt == 0 && h_land == 0 &&
+  if (control_pressed(ACTION) && global.charmove[0] == 1 && onebuffer < 0 && grab == 0 && hurt == 0 && h_land == 0 &&
       may_act) {
     const double ex = x + 30 * fx;
     eng::Instance* thing = C().collision_rectangle(x, y, ex, y + 42, eng::kind_of<obj_interactable_solid>());
@@ -322,12 +326,12 @@ void obj_mainchar::free_play() {
     } else if (attacking == 0) {
       wallhit = 0;
       attacking = 1;
-      if (!field::snd_is_playing(dmgsnd)) field::snd_play(13);
+      if (!snd_is_playing(dmgsnd)) snd_play(13);
     }
     onebuffer = 1;
   }
   // 27. jumping off a swing
-  if (grab == 2 && pressed(field::JUMP)) {
+  if (grab == 2 && control_pressed(JUMP)) {
     velY = -jumpHeight;
     falltimer = 0;
     break_swing();
@@ -357,9 +361,9 @@ void obj_mainchar::free_play() {
       E().user_event_all(eng::kind_of<obj_collectibles>(), 0);
   }
   // 29. GRAB
-  if (pressed(field::GRAB) && stand_in::scr_skillcheck(2) && global.charmove[0] == 1 && onebuffer < 0 && grab == 0 &&
+  if (control_pressed(GRAB) && scr_skillcheck(2) != 0 && global.charmove[0] == 1 && onebuffer < 0 && grab == 0 &&
       attacking == 0 && hurt == 0 && h_land == 0 && may_act) {
-    field::snd_play(13);
+    snd_play(13);
     wallhit = 0;
     grab = 1;
   }
@@ -528,9 +532,9 @@ double scr_in_water(eng::Instance& self, double velY) {
     auto* s = e.create<obj_splash>(self.x, w->y);
     if (approx_zero(velY)) {
       s->type = 2;
-      field::snd_play(57);
+      snd_play(57);
     } else {
-      field::snd_play(56);
+      snd_play(56);
     }
     e.with<obj_water>([](obj_water& each) {
       each.splashed = 1;
@@ -540,7 +544,7 @@ double scr_in_water(eng::Instance& self, double velY) {
   return 1;
 }
 
-// ---------------------------------------------------------------- grab point, afterimage
+// ---------------------------------------------------------------- grab point
 
 void obj_grab_point::on_draw() {
   eng::draw_self(*this);
@@ -549,23 +553,4 @@ void obj_grab_point::on_draw() {
   const double ax = x + 10, ay = y + 10;
   E().graphics().draw_sprite_ext(field::sprite("spr_bon_arm_stretch"), 0, ax, ay, 1, 1,
                                  90 + eng::point_direction(ax, ay, leader->x, leader->y), 0xFFFFFF, 1);
-}
-
-void obj_afterimage::on_update() {
-  image_alpha -= amt;
-  if (image_alpha < 0) E().destroy(*this);
-}
-
-void scr_afterimage(const eng::Instance& of, double amt, int blend) {
-  auto* a = E().create<obj_afterimage>(of.x, of.y);
-  a->sprite_index = of.sprite_index;
-  a->image_index = of.image_index;
-  a->image_xscale = of.image_xscale;
-  a->image_yscale = of.image_yscale;
-  a->image_angle = of.image_angle;
-  a->image_blend = blend;
-  a->image_alpha = of.image_alpha;
-  a->depth = of.depth + 1;
-  a->mask_enabled = false;
-  a->amt = amt;
 }

@@ -10,7 +10,8 @@ constexpr int idle = 68, walk = 69, jump = 70, fall = 67, hurt = 82, landing = 9
 constexpr int attack_armed = 64, attack_bare = 65, dust = 309;
 }  // namespace leader_sprite
 
-class obj_mainchar : public eng::Instance, public Mover, public PartyMember {
+// It is also the attacker of its own drowning (target and damage of the field hit).
+class obj_mainchar : public eng::Instance, public Mover, public PartyMember, public AttackerFields {
   QM_KIND(obj_mainchar, eng::Instance)
  public:
   obj_mainchar();
@@ -60,16 +61,6 @@ class obj_grab_point : public eng::Instance {
   double grab = 0;
   void on_draw() override;
 };
-
-// A fading copy of a sprite.
-class obj_afterimage : public eng::Instance {
-  QM_KIND(obj_afterimage, eng::Instance)
- public:
-  obj_afterimage() { image_speed = 0; }
-  double amt = 0.04;
-  void on_update() override;
-};
-void scr_afterimage(const eng::Instance& of, double amt, int blend);
 
 // 1 when the mover stands in swimmable water (with the entry splash).
 double scr_in_water(eng::Instance& self, double velY);

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/audio_functions.h"
 #include "core/global.h"
+#include "core/input.h"
 #include "engine/runtime/engine.h"
 #include "overworld/field.h"
 
@@ -28,16 +30,16 @@ void MusicZone::on_create() {
     eng::engine().destroy(*this);
     return;
   }
-  if (field::snd_is_playing(global.currentsong[1])) return;
+  if (snd_is_playing(global.currentsong[1])) return;
   const std::string file = track();
   if (file.empty()) {
     global.currentsong[0] = sea_waves;
-    global.currentsong[1] = field::snd_loop(sea_waves);
+    global.currentsong[1] = snd_loop(sea_waves);
   } else {
-    global.currentsong[0] = field::mus_init(file);
-    global.currentsong[1] = field::mus_loop(global.currentsong[0]);
+    global.currentsong[0] = mus_init(file);
+    global.currentsong[1] = mus_loop(global.currentsong[0]);
   }
-  field::snd_pitch(global.currentsong[1], pitch());
+  snd_pitch(global.currentsong[1], pitch());
 }
 
 #define QM_ZONE_DEFAULTS(NAME)                                        \

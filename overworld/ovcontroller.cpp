@@ -1,6 +1,8 @@
 #include "overworld/ovcontroller.h"
 
+#include "core/audio_functions.h"
 #include "core/global.h"
+#include "core/input.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/mathutil.h"
 #include "overworld/doors.h"
@@ -22,19 +24,6 @@ int flag_colour(int r, int g, int b) {
 }
 
 }  // namespace
-
-void rebuild_party_tables(obj_ovcontroller& c) {
-  c.chartotal = 0;
-  c.havechar.fill(0);
-  for (size_t i = 0; i < party_size; ++i) {
-    const double ch = global.char_[i];
-    if (ch != 0) c.chartotal += 1;
-    if (ch >= 1 && ch <= 5) {
-      c.havechar[static_cast<size_t>(ch) - 1] = 1;
-      c.charpos[static_cast<size_t>(ch) - 1] = static_cast<double>(i);
-    }
-  }
-}
 
 void obj_ovcontroller::on_create() {
   const eng::KindId scroller = field::kind_named("obj_backgrounderparent");
@@ -87,7 +76,7 @@ void obj_ovcontroller::on_update() {
   // exist the open menu only closes again on MENU or ESCAPE.
   if (global.interact == 5) {
     if (!menu_was_open_) onebuffer = 2;  // the press that opened it does not close it
-    if ((field::pressed(field::MENU) || field::pressed(field::ESCAPE)) && onebuffer < 0) {
+    if ((control_pressed(MENU) || control_pressed(ESCAPE)) && onebuffer < 0) {
       global.interact = 0;
       make_fadein(-0.08);
       if (auto* leader = E().first<obj_mainchar>()) leader->onebuffer = 2;

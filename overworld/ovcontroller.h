@@ -5,19 +5,18 @@
 #include <array>
 #include <vector>
 
+#include "core/party.h"
 #include "engine/runtime/instance.h"
 #include "overworld/charbox.h"
 
-class obj_ovcontroller : public eng::Instance {
+class obj_ovcontroller : public eng::Instance, public PartyTableFields {
   QM_KIND(obj_ovcontroller, eng::Instance)
  public:
   obj_ovcontroller() { depth = -1000; }
 
   double bg = 0;
-  double charcon = 0, drawchar = 0;
+  double drawchar = 0;
   double tpy = 30, tp = 0, tp1 = -2;
-  double chartotal = 0;
-  std::array<double, 5> havechar{}, charpos{};
   std::array<double, 6> curhp{};
   std::array<double, 5> hpcolor{};
   double bcol = 0;
@@ -35,6 +34,3 @@ class obj_ovcontroller : public eng::Instance {
  private:
   bool menu_was_open_ = false;
 };
-
-// Rebuilds chartotal, havechar and charpos from the party slots.
-void rebuild_party_tables(obj_ovcontroller& c);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "core/audio_functions.h"
 #include "core/global.h"
+#include "core/input.h"
 #include "engine/runtime/engine.h"
 #include "overworld/field.h"
 #include "overworld/mainchar.h"
@@ -17,14 +19,10 @@ QM_REGISTER_KIND(obj_battlecontroller);
 QM_REGISTER_KIND(obj_battackeffect);
 QM_REGISTER_KIND(obj_room_event);
 QM_REGISTER_KIND(obj_shaker);
-QM_REGISTER_KIND(obj_animation);
 
 eng::Instance* party_instance(int slot) {
   if (slot < 0 || slot >= party_size) return nullptr;
-  eng::Instance* i = eng::engine().find(global.cinstance[static_cast<size_t>(slot)]);
-  // The leader plays slot 0 even in a room whose controller has not listed it.
-  if (!i && slot == 0) i = eng::engine().first<obj_mainchar>();
-  return i;
+  return eng::engine().find(global.cinstance[static_cast<size_t>(slot)]);
 }
 
 PartyMember* party_member(int slot) { return dynamic_cast<PartyMember*>(party_instance(slot)); }
@@ -44,8 +42,8 @@ void obj_battlecontroller::on_create() {
 
 void obj_battlecontroller::on_timer(int n) {
   if (n == 4 && global.flag[14] == 1) {
-    field::snd_stop(global.batmusic[1]);
-    field::mus_volume(global.currentsong[1], global.flag[16], 20);
+    snd_stop(global.batmusic[1]);
+    mus_volume(global.currentsong[1], global.flag[16], 20);
   }
 }
 
@@ -61,7 +59,7 @@ void scr_damage_enemy(obj_npc_parent& enemy) {
     if (auto* leader = eng::engine().first<obj_mainchar>()) {
       leader->velY = -leader->jumpHeight;
       leader->falltimer = 0;
-      field::snd_play(15);
+      snd_play(15);
     }
   }
   enemy.jumped_on_enemy = 0;
@@ -73,9 +71,9 @@ void scr_battle_start(double encounter, double specialbattle) {
   global.battle = 1;
   if (specialbattle == 1) {
     global.flag[14] = 1;
-    global.batmusic[0] = field::mus_init("mus_miniboss.ogg");
-    global.batmusic[1] = field::mus_loop(global.batmusic[0]);
-    field::mus_volume(global.currentsong[1], 0, 14);
+    global.batmusic[0] = mus_init("mus_miniboss.ogg");
+    global.batmusic[1] = mus_loop(global.batmusic[0]);
+    mus_volume(global.currentsong[1], 0, 14);
   }
   if (auto* c = eng::engine().first<obj_ovcontroller>()) c->on_user_event(0);
 }
@@ -131,54 +129,3 @@ void obj_shaker::on_destroy() {
   v.y = vy;
 }
 
-void obj_animation::on_animation_end() { eng::engine().destroy(*this); }
-
-void scr_animation(double x, double y, int sprite, double speed) {
-  auto* a = eng::engine().create<obj_animation>(x, y);
-  a->sprite_index = sprite;
-  a->image_speed = speed;
-}
-
-// ---- party rules
-
-namespace stand_in {
-
-bool scr_havechar(double c) {
-  for (double s : global.char_)
-    if (s == c) return true;
-  return false;
-}
-
-bool scr_skillcheck(double skill) {
-  for (size_t k = 0; k < 10; ++k)
-    if (global.skill[1][k] == skill) return true;
-  return false;
-}
-
-void scr_heal(double slot, double amount) {
-  const auto c = static_cast<size_t>(global.char_[static_cast<size_t>(slot)]);
-  if (c == 0 || global.hp[c] > global.max_hp[c]) return;
-  global.hp[c] = std::min(global.hp[c] + amount, global.max_hp[c]);
-}
-
-void scr_damage_all_overworld(double damage) {
-  if (global.inv >= 0) return;
-  for (int s = 0; s < party_size; ++s) {
-    const auto c = static_cast<size_t>(global.char_[static_cast<size_t>(s)]);
-    if (c == 0) continue;
-    if (PartyMember* m = party_member(s)) {
-      m->hurt = 1;
-      m->hurttimer = 0;
-      m->dmgtimer = 360;
-    }
-    double loss = damage - global.def[c];
-    if (loss >= global.hp[c]) loss = global.hp[c] - 1;
-    if (loss > 1) global.hp[c] -= loss;
-    if (global.hp[c] < 1) global.hp[c] = 1;
-  }
-  if (auto* ctl = eng::engine().first<obj_ovcontroller>()) ctl->charcon = 1;
-  field::snd_play(53);
-  global.inv = global.invc * 80;
-}
-
-}  // namespace stand_in

@@ -1,8 +1,9 @@
 #pragma once
-// The least of the battle, the story and the party rules that the field
+// The least of the battle and the story that the field
 // needs before those parts of the game exist: the kinds the field finds or
 // makes, and the calls it makes into them. Each piece here gives way to the
 // real one when it is built.
+#include "core/party.h"
 #include "overworld/actor.h"
 
 // ---- battle
@@ -59,10 +60,8 @@ void scr_battle_leave();
 // ---- story
 
 // The per-room trigger object; `spec` 1 plays the companion comment.
-class obj_room_event : public eng::Instance {
+class obj_room_event : public eng::Instance, public CompanionCommentFields {
   QM_KIND(obj_room_event, eng::Instance)
- public:
-  double spec = 0;
 };
 
 // ---- effects
@@ -77,22 +76,3 @@ class obj_shaker : public eng::Instance {
   void on_end_update() override;
   void on_destroy() override;
 };
-// A one-shot animation (landing dust) removed at its animation's end.
-class obj_animation : public eng::Instance {
-  QM_KIND(obj_animation, eng::Instance)
- public:
-  void on_animation_end() override;
-};
-void scr_animation(double x, double y, int sprite, double speed);
-
-// ---- party rules
-
-namespace stand_in {
-bool scr_havechar(double c);
-bool scr_skillcheck(double skill);
-// Heals party slot `slot` by `amount`, up to the maximum.
-void scr_heal(double slot, double amount);
-// The field hazard's damage to the whole party: only while `inv` is below 0,
-// leaving everyone at least 1 HP; then the party is invulnerable.
-void scr_damage_all_overworld(double damage);
-}  // namespace stand_in

@@ -57,7 +57,6 @@ void add_sprites(eng::Engine& e) {
 
 Stage::Stage() {
   scr_initgame();
-  field::sound() = field::SoundState{};
   add_sprites(engine);
   EXPECT_TRUE(engine.load_paths(std::string(QM_SOURCE_DIR) + "/assets/paths.json"));
 }

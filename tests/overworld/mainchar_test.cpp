@@ -2,6 +2,7 @@
 // water, the swing, examine and attack, the stomp, regeneration, the view.
 #include <cmath>
 
+#include "core/input.h"
 #include "overworld/doors.h"
 #include "overworld/examine.h"
 #include "overworld/mainchar.h"
@@ -15,12 +16,6 @@ namespace {
 
 using fixture::Field;
 using fixture::Stage;
-using field::ACTION;
-using field::GRAB;
-using field::JUMP;
-using field::LEFT;
-using field::MENU;
-using field::RIGHT;
 
 // A leader standing on a wide floor whose top is at y 400, past its start-up debounce.
 obj_mainchar* leader_on_floor(Stage& s, double x = 200) {
@@ -124,13 +119,11 @@ TEST(Leader, HardLandingAfterSixtyFramesOfFalling) {
     if (fall < 59) continue;
     if (fall == 59) {
       EXPECT_DOUBLE_EQ(l->h_land, 0) << "a fall of 59 frames lands softly";
-      EXPECT_EQ(field::sound().played.back(), 12);
       continue;
     }
     EXPECT_EQ(fall, 60) << "drop " << drop;
     EXPECT_DOUBLE_EQ(l->h_land, 1);
     EXPECT_TRUE(s.engine.exists_kind(eng::kind_of<obj_shaker>()));
-    EXPECT_NE(std::find(field::sound().played.begin(), field::sound().played.end(), 14), field::sound().played.end());
     s.hold(RIGHT);
     s.hold(JUMP);
     const int stunned = s.step_until([&] { return l->h_land == 0; });
