@@ -41,6 +41,7 @@ TEST(Composition, FilterFringesAndScanLines) {
   Game g(1920, 1080);  // a window of 1280×960: the picture at scale 2 from (0, 0)
   g.boot();
   g.steps(3);
+  g.engine->background_colour = eng::c_black;  // the room manager colours each room; these pixels read plain black
   global.filter = 1;
   g.engine->create<fx_dot>(0, 0);
   g.step();
@@ -71,6 +72,7 @@ TEST(Composition, PlainPictureScaledAndCentred) {
   Game g(1920, 1080);
   g.boot();
   g.steps(3);
+  g.engine->background_colour = eng::c_black;  // the room manager colours each room; these pixels read plain black
   g.engine->create<fx_dot>(0, 0);
   g.window->window_set_fullscreen(true);  // 1920×1080: scale 2.25 from (240, 0)
   g.step();
