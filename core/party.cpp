@@ -38,6 +38,15 @@ eng::Instance* member_object(int slot) {
   return eng::engine().find(global.cinstance[slot]);
 }
 
+// The leader: the object of slot 0, or the leader kind while the controller
+// has not filled the slot in yet.
+eng::Instance* leader_object() {
+  if (eng::Instance* m = member_object(0)) return m;
+  if (!engine_running()) return nullptr;
+  const eng::KindId k = eng::KindRegistry::get().find("obj_mainchar");
+  return k == eng::no_kind ? nullptr : eng::engine().first(k);
+}
+
 // Every live instance that carries the fields T.
 template <class T, class F>
 void each_with(F&& fn) {
@@ -333,7 +342,7 @@ void scr_levelup() {
   if (L == old) return;
 
   if (!snd_is_playing(71)) {
-    if (eng::Instance* leader = member_object(0)) {
+    if (eng::Instance* leader = leader_object()) {
       auto* p = eng::engine().create<obj_dmgwriter>(leader->x - 30, leader->y - 7);
       p->type = 8;
     }
@@ -391,7 +400,7 @@ void scr_winrewards() {
 void scr_gameover() {
   if (!engine_running()) return;
   auto& e = eng::engine();
-  if (eng::Instance* leader = member_object(0)) {
+  if (eng::Instance* leader = leader_object()) {
     global.char0x = leader->x - e.view.x;
     global.char0y = leader->y - e.view.y;
   }

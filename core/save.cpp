@@ -5,6 +5,7 @@
 #include "core/draw_functions.h"
 #include "core/items.h"
 #include "core/lang.h"
+#include "core/obj_gamecontroller.h"
 #include "core/obj_time.h"
 #include "core/party.h"
 #include "engine/audio/audio.h"
@@ -299,7 +300,10 @@ bool valid_key_binding(int input, double code) {
 
 bool valid_pad_binding(double code) { return code == 999 || (whole(code) && code >= 32769 && code <= 32784); }
 
-bool binding_file_write(double slot, double shoulderlb_reassign) {
+bool binding_file_write(double slot) {
+  double shoulderlb_reassign = 0;
+  if (eng::Engine::has_current())
+    if (auto* pad = eng::engine().first<obj_gamecontroller>()) shoulderlb_reassign = pad->gamepad_shoulderlb_reassign;
   eng::IniFile ini(binding_file_name(slot));
   for (int n = 0; n < input_count; ++n) {
     ini.write_number("KEYBOARD_CONTROLS", std::to_string(n), global.input_k[n]);

@@ -53,10 +53,11 @@ struct SlotSummaryFields {
 };
 void scr_load_ini(SlotSummaryFields& self);
 
-// The key-binding file of a slot: written whole (all 25 keys); read back into
+// The key-binding file of a slot: written whole (all 25 keys, the shoulder
+// setting from the gamepad tracker, 0 without one); read back into
 // the bindings from the two controls sections only, a missing key or a code
 // that no device has keeping the current binding.
-bool binding_file_write(double slot, double shoulderlb_reassign);
+bool binding_file_write(double slot);
 void binding_file_read(double slot);
 // Whether a code may be bound to logical input n.
 bool valid_key_binding(int input, double code);

@@ -187,6 +187,15 @@ TEST_F(Saves, KillsLeaveAPartyWithoutAveryAlone) {
   EXPECT_EQ(global.char_, (Numbers<3>{1, 4, 0}));
 }
 
+TEST_F(Saves, NameWithALineBreakStaysOneLine) {
+  global.charname[3] = "Ro\nui\r";
+  ASSERT_TRUE(scr_saveprocess(0));
+  EXPECT_EQ(lines_of("file_ch1_0").size(), 10195u);
+  ASSERT_TRUE(scr_load());
+  EXPECT_EQ(global.charname[3], "Ro ui ");
+  EXPECT_EQ(global.charname[4], "Melphis");
+}
+
 TEST_F(Saves, TempSaveKeepsTheSlot) {
   global.filechoice = 3;
   ASSERT_TRUE(scr_tempsave());
@@ -336,7 +345,7 @@ TEST_F(Saves, BindingFileRoundTripAndBadCodes) {
   global.input_k[4] = 65;
   global.input_k[10] = -1;  // the SHIFT alias turned off
   global.input_g[7] = 32773;
-  ASSERT_TRUE(binding_file_write(2, 1));
+  ASSERT_TRUE(binding_file_write(2));
   const eng::IniFile written("config_2.ini");
   int keys = 0;
   for (int n = 0; n < 12; ++n)
