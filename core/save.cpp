@@ -110,8 +110,6 @@ void clear_bad_ids(GameState& g) {
   }
 }
 
-double kills_recorded() { return eng::IniFile(memory_file_name).read_number("Bon", "Kills", 0); }
-
 bool slot_ok(double slot) { return (whole(slot) && slot >= 0 && slot <= 3) || slot == temp_slot; }
 
 }  // namespace
@@ -168,6 +166,16 @@ SaveRead read_save_lines(const std::vector<std::string>& lines, int room_count) 
   clear_bad_ids(out.state);
   out.ok = true;
   return out;
+}
+
+double memory_read_number(const std::string& section, const std::string& key, double fallback) {
+  return eng::IniFile(memory_file_name).read_number(section, key, fallback);
+}
+
+bool memory_write_number(const std::string& section, const std::string& key, double value) {
+  eng::IniFile ini(memory_file_name);
+  ini.write_number(section, key, value);
+  return ini.close();
 }
 
 bool scr_saveprocess(double slot) {
@@ -240,7 +248,7 @@ bool scr_load() {
   global.currentroom = read.currentroom;
 
   // A kill in any run sends the companions away from a party with Avery.
-  if (kills_recorded() > 0 && scr_havechar(2)) global.char_[1] = global.char_[2] = 0;
+  if (memory_read_number("Bon", "Kills", 0) > 0 && scr_havechar(2)) global.char_[1] = global.char_[2] = 0;
   global.flag[14] = 0;  // no battle music is running
   if (global.item_key[0] == 0) global.item_key[0] = 1;
   eng::audio().set_group_gain(global.flag[17]);

@@ -44,6 +44,13 @@ bool scr_tempsave();
 // leaves the game state as it was and is never written over; false then.
 bool scr_load();
 
+// Keys of the cross-save memory "game.ini" that outlive saves and new games
+// ([Bon] Kills and Spares, [Avery] met and r1-r3, [Roui] met, [Melphis] met):
+// a missing file or key reads its default. A write replaces the file whole;
+// false when it could not.
+double memory_read_number(const std::string& section, const std::string& key, double fallback);
+bool memory_write_number(const std::string& section, const std::string& key, double value);
+
 // The slot summaries the file menus show, one entry per slot 0-3.
 struct SlotSummaryFields {
   Numbers<4> FILE{}, TIME{}, LVL{}, GILD{};

@@ -137,10 +137,7 @@ TEST_F(Saves, LoadFixUps) {
   global.filechoice = 2;
   ASSERT_TRUE(scr_saveprocess(2));
 
-  {
-    eng::IniFile memory("game.ini");
-    memory.write_number("Bon", "Kills", 3);
-  }
+  ASSERT_TRUE(memory_write_number("Bon", "Kills", 3));
   scr_initgame();
   global.filechoice = 2;
   ASSERT_TRUE(scr_load());
@@ -182,7 +179,10 @@ TEST_F(Saves, KillsLeaveAPartyWithoutAveryAlone) {
   global.char_ = {1, 4, 0};
   global.filechoice = 1;
   ASSERT_TRUE(scr_saveprocess(1));
-  eng::IniFile("game.ini").write_number("Bon", "Kills", 1);
+  ASSERT_TRUE(memory_write_number("Bon", "Kills", 1));
+  ASSERT_TRUE(memory_write_number("Avery", "met", 1));
+  EXPECT_EQ(memory_read_number("Bon", "Kills", 0), 1);  // the second key left the first
+  EXPECT_EQ(memory_read_number("Roui", "met", 0), 0);
   ASSERT_TRUE(scr_load());
   EXPECT_EQ(global.char_, (Numbers<3>{1, 4, 0}));
 }
