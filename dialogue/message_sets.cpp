@@ -5,7 +5,8 @@
 #include "core/global.h"
 #include "dialogue/markup.h"
 #include "core/lang.h"
-#include "dialogue/services.h"
+#include "core/items.h"
+#include "core/party.h"
 #include "engine/runtime/platform.h"
 
 namespace {
@@ -32,8 +33,8 @@ void dots(int slot) { global.msg[slot] = "&&   ...\\C1"; }
 // A text that waits for confirm and then closes the conversation.
 void then_close(int slot) { global.msg[slot] += "%"; }
 
-bool avery() { return dlg::havechar(2); }
-bool melphis() { return dlg::havechar(4); }
+bool avery() { return (scr_havechar(2) != 0); }
+bool melphis() { return (scr_havechar(4) != 0); }
 bool murderer() { return scr_murderer() != 0; }
 double choice() { return global.choice; }
 
@@ -81,7 +82,7 @@ void run_set(int twice) {
       if (choice() == 0) {
         key(0, "obj_readable1_2");
         flag[1] = 1;
-        dlg::weaponget(1);
+        scr_weaponget(1);
         if (auto& pluck = message_set_hooks().pluck_sapling) pluck();
       } else {
         close(0);

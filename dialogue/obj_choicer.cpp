@@ -7,7 +7,6 @@
 #include "dialogue/obj_talkscene.h"
 #include "dialogue/obj_writer.h"
 #include "core/input.h"
-#include "dialogue/services.h"
 #include "dialogue/text_render.h"
 
 QM_REGISTER_KIND(obj_choicer);

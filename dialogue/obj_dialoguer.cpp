@@ -4,7 +4,7 @@
 #include "dialogue/obj_face.h"
 #include "dialogue/obj_talkscene.h"
 #include "dialogue/obj_writer.h"
-#include "dialogue/services.h"
+#include "dialogue/other_kinds.h"
 #include "dialogue/text_render.h"
 
 QM_REGISTER_KIND(obj_dialoguer);

@@ -8,7 +8,7 @@
 #include "dialogue/obj_face.h"
 #include "dialogue/obj_talkscene.h"
 #include "core/input.h"
-#include "dialogue/services.h"
+#include "core/audio_functions.h"
 #include "dialogue/text_render.h"
 
 QM_REGISTER_KIND(obj_writer);
@@ -41,7 +41,7 @@ void obj_writer::on_create() {
 
 void obj_writer::on_destroy() {
   double v = global.voi[static_cast<size_t>(msgno)];
-  if (dlg::snd_is_playing(v)) dlg::snd_stop(v);
+  if (snd_is_playing(v)) snd_stop(v);
   global.typer = 6;
 }
 
@@ -199,7 +199,7 @@ bool obj_writer::walk() {
           case U'S':
             if (p >= U'0' && p <= U'9' && sounded == 0) {
               sounded = 1;
-              dlg::snd_play(global.writersnd[p - U'0']);
+              snd_play(global.writersnd[p - U'0']);
             }
             break;
           case U'I':
@@ -260,7 +260,7 @@ void scr_nextmsg(obj_writer& w) {
   double voice = global.voi[n];
   // A buffer holds 100 messages; a conversation that runs past the last ends.
   bool last = n + 1 >= msg_count;
-  if (dlg::snd_is_playing(voice) && (last || global.voi[n + 1] != voice)) dlg::snd_stop(voice);
+  if (snd_is_playing(voice) && (last || global.voi[n + 1] != voice)) snd_stop(voice);
   if (last) {
     eng::engine().destroy(w);
     return;
@@ -333,9 +333,9 @@ void scr_textsound(obj_writer& w, double p) {
   if (input_skip() && w.skipbuffer < 0) {
     play = false;
     double v = global.voi[static_cast<size_t>(w.msgno)];
-    if (dlg::snd_is_playing(v)) dlg::snd_stop(v);
+    if (snd_is_playing(v)) snd_stop(v);
   }
-  if (global.flag[12] == 1 && dlg::snd_is_playing(w.textsound)) play = false;
+  if (global.flag[12] == 1 && snd_is_playing(w.textsound)) play = false;
   if (w.skippable == 0) play = true;
   if (!play) return;
 
@@ -354,12 +354,12 @@ void scr_textsound(obj_writer& w, double p) {
   if (global.typer > 40) return;
   if (w.textsound == 19) {
     // Kofcy speaks in one of three voices, a letter in two.
-    for (double k : {19.0, 20.0, 21.0}) dlg::snd_stop(k);
-    dlg::snd_play(static_cast<double>(eng::engine().random().irandom_range(19, 21)));
+    for (double k : {19.0, 20.0, 21.0}) snd_stop(k);
+    snd_play(static_cast<double>(eng::engine().random().irandom_range(19, 21)));
     w.kofcountdown = 2;
     return;
   }
-  dlg::snd_play(w.textsound);
+  snd_play(w.textsound);
 }
 
 double scr_hspace(char32_t c) {

@@ -1,5 +1,6 @@
 #include "dialogue/text_render.h"
 
+#include "core/draw_functions.h"
 #include "core/global.h"
 #include "dialogue/markup.h"
 #include "dialogue/obj_writer.h"
@@ -43,16 +44,8 @@ void draw_writer_letter(const WriterLetter& l) {
 }
 
 void draw_dialogue_window(double x1, double y1, double x2, double y2) {
-  // A plain frame around the gradient fill, until the game's window art is drawn here.
-  KeepDrawState keep;
-  const int c1 = static_cast<int>(global.window_col), c2 = static_cast<int>(global.window_col2);
-  const int c3 = static_cast<int>(global.window_col3), c4 = static_cast<int>(global.window_col4);
-  eng::draw_set_alpha(global.flag[11]);
-  eng::draw_rectangle_colour(x1 + 3, y1 + 3, x2 - 3, y2 - 3, c1, c2, c3, c4, false);
-  eng::draw_set_alpha(1);
-  eng::draw_set_colour(white);
-  eng::draw_rectangle(x1, y1, x2, y2, true);
-  eng::draw_rectangle(x1 + 1, y1 + 1, x2 - 1, y2 - 1, true);
+  draw_window(x1, y1, x2, y2, static_cast<int>(global.window_col), static_cast<int>(global.window_col2),
+              static_cast<int>(global.window_col3), static_cast<int>(global.window_col4), global.flag[11]);
 }
 
 void draw_view_veil(double alpha) {
