@@ -27,7 +27,8 @@ class World : public ::testing::Test {
   // One frame with these inputs pressed in it.
   void step(std::initializer_list<int> pressed = {}) {
     global.input_pressed.fill(0);
-    for (int i : pressed) global.input_pressed[i] = 1;
+    for (int i : pressed)
+      if (i >= 0) global.input_pressed[i] = 1;
     engine.step();
     global.input_pressed.fill(0);
   }

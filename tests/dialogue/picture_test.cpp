@@ -1,0 +1,61 @@
+// The dialogue box as the player sees it: top and bottom, with and without a
+// portrait, English and Russian, normal and wide, against stored pictures.
+#include <gtest/gtest.h>
+
+#include "dialogue/obj_choicer.h"
+#include "dialogue/obj_dialoguer.h"
+#include "dialogue/obj_face.h"
+#include "engine/gfx/graphics.h"
+#include "tests/dialogue/dialogue_fixture.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+using namespace dialogue_test;
+
+struct Shot {
+  const char* name;
+  bool wide;
+  double side;
+  std::vector<std::string> messages;
+};
+
+class Picture : public World, public ::testing::WithParamInterface<Shot> {
+ protected:
+  void SetUp() override {
+    World::SetUp();
+    std::string error;
+    ASSERT_TRUE(engine.sprites().load(std::string(QM_SOURCE_DIR) + "/assets/sprites.json", error)) << error;
+  }
+};
+
+TEST_P(Picture, Box) {
+  const Shot& s = GetParam();
+  global.border_enabled = s.wide ? 2 : 1;
+  engine.set_graphics(eng::make_graphics(eng::RenderBackend::software, s.wide ? 854 : 640, 480));
+  engine.view.w = s.wide ? 427 : 320;
+  engine.view.x = s.wide ? -53 : 0;
+  engine.background_colour = 0x503828;
+  fill(s.messages);
+  engine.create<obj_dialoguer>(0, 0)->side = s.side;
+  // Type the message out and let the portrait grow to full size.
+  for (int f = 0; f < 400 && !(live_writer() && live_writer()->halt != 0); ++f) step();
+  steps(25);
+  ASSERT_NE(live_writer(), nullptr);
+  EXPECT_TRUE(testing_support::matches_golden(engine.graphics().picture(), s.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shots, Picture,
+    ::testing::Values(
+        Shot{"dialogue_top_en", false, 0,
+             {"* The wind hums through the reeds. It sounds almost like a song, if you stand still "
+              "long enough to hear it./"}},
+        Shot{"dialogue_bottom_ru_portrait", false, 1,
+             {"\\TX \\FA \\E1 \\F1 \\TA %", "Щенок? Нет, это просто ветер в камышах. Пойдём, уже темнеет./"}},
+        Shot{"dialogue_top_ru_portrait_wide", true, 0,
+             {"\\TX \\FT \\E0 \\F1 \\TT %", "* Ёлки-палки! Ты \\cYправда\\c0 хочешь сыграть ещё раз?/"}},
+        Shot{"dialogue_bottom_en_wide_choice", true, 1,
+             {"Do you want to pluck a branch?&&   Yes&   No\\C2"}}));
+
+}  // namespace
