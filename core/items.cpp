@@ -109,36 +109,14 @@ std::string armor_name(double id) {
   return n < 1 ? "" : scr_lang_get_string("armor_name_" + std::to_string(n));
 }
 
-double scr_itemget(NoRoomField& self, double id) {
-  self.noroom = add_to(global.item, 10, id);
+double item_add(double id) {
+  const double noroom = add_to(global.item, 10, id);
   scr_itemname();
   scr_itemvalue();
-  return self.noroom;
+  return noroom;
 }
-double scr_weaponget(NoRoomField& self, double id) {
-  self.noroom = add_to(global.weapon, 4, id);
-  WeaponTableFields unused;
-  weapon_info_all(unused);
-  return self.noroom;
-}
-double scr_armorget(NoRoomField& self, double id) {
-  self.noroom = add_to(global.armor, 4, id);
-  ArmorTableFields unused;
-  armor_info_all(unused);
-  return self.noroom;
-}
-double scr_itemget(double id) {
-  NoRoomField f;
-  return scr_itemget(f, id);
-}
-double scr_weaponget(double id) {
-  NoRoomField f;
-  return scr_weaponget(f, id);
-}
-double scr_armorget(double id) {
-  NoRoomField f;
-  return scr_armorget(f, id);
-}
+double weapon_add(double id) { return add_to(global.weapon, 4, id); }
+double armor_add(double id) { return add_to(global.armor, 4, id); }
 
 void scr_itemshift(double slot, double fill) {
   const int from = catalogue_id(slot, 9);

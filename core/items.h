@@ -3,6 +3,7 @@
 // rules: adding with the stop mark, closing the gap of a used item, the
 // per-slot caches the menus draw and the equipment bonus cache battles read.
 #include <string>
+#include <type_traits>
 
 #include "core/global.h"
 #include "core/party.h"
@@ -57,16 +58,38 @@ struct KeyItemFields {  // scr_keyitemname, scr_keyitemdesc
   Texts<11> keyitemdesc{};
 };
 
-// Adds to the first empty usable entry and sets the caller's noroom (also
-// returned): 0 stored, 1 the list was full and nothing changed. The stop mark
-// is written either way.
-double scr_itemget(NoRoomField& self, double id);
-double scr_weaponget(NoRoomField& self, double id);
-double scr_armorget(NoRoomField& self, double id);
-// The same, for a caller that has no noroom of its own (scenes, enemy drops).
-double scr_itemget(double id);
-double scr_weaponget(double id);
-double scr_armorget(double id);
+// The caller's per-slot tables of the weapon or armour list.
+void weapon_info_all(WeaponTableFields& self);
+void armor_info_all(ArmorTableFields& self);
+
+// Adds to the first empty usable entry: 0 stored, 1 the list was full and
+// nothing changed (noroom). The stop mark is written either way.
+double item_add(double id);  // then refreshes itemname and the value caches
+double weapon_add(double id);
+double armor_add(double id);
+
+// The adds as a chest, a shop or a scene calls them: the caller's noroom is
+// set, and a caller that shows the weapon or armour tables has them refreshed.
+template <class Caller>
+double scr_itemget(Caller& self, double id) {
+  return self.noroom = item_add(id);
+}
+template <class Caller>
+double scr_weaponget(Caller& self, double id) {
+  self.noroom = weapon_add(id);
+  if constexpr (std::is_base_of_v<WeaponTableFields, Caller>) weapon_info_all(self);
+  return self.noroom;
+}
+template <class Caller>
+double scr_armorget(Caller& self, double id) {
+  self.noroom = armor_add(id);
+  if constexpr (std::is_base_of_v<ArmorTableFields, Caller>) armor_info_all(self);
+  return self.noroom;
+}
+// For a caller with no fields of its own (scenes, enemy drops).
+inline double scr_itemget(double id) { return item_add(id); }
+inline double scr_weaponget(double id) { return weapon_add(id); }
+inline double scr_armorget(double id) { return armor_add(id); }
 
 // Removes the item at a usable slot: entry 10 takes the fill value and every
 // entry from the slot on takes the one after it. A slot outside 0..9 changes
@@ -81,8 +104,6 @@ void scr_keyitemdesc(KeyItemFields& self);
 
 void weapon_info(EquipInfoFields& self, double id);
 void armor_info(EquipInfoFields& self, double id);
-void weapon_info_all(WeaponTableFields& self);
-void armor_info_all(ArmorTableFields& self);
 // Also refresh the weapon and armour columns of the global bonus cache.
 void weapon_info_mine(WornWeaponFields& self);
 void armor_info_mine(WornArmorFields& self);

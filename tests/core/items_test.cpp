@@ -40,6 +40,13 @@ TEST_F(Items, FifthWeaponOrArmourFindsNoRoom) {
   EXPECT_EQ(scr_armorget(shop, 3), 1);
   EXPECT_EQ(global.weapon, (Numbers<6>{4, 4, 4, 4, stop_mark, 0}));
   EXPECT_EQ(global.armor, (Numbers<6>{1, 2, 2, 2, stop_mark, 0}));
+  // A shop that shows the weapon list sees it refreshed by its add.
+  struct Shop : NoRoomField, WeaponTableFields {
+  } window;
+  global.weapon[2] = 0;
+  EXPECT_EQ(scr_weaponget(window, 1), 0);
+  EXPECT_EQ(window.weaponname[2], "Stick");
+  EXPECT_EQ(window.weaponatk[0], 5);
   // A sold weapon leaves a gap, which the next add fills.
   global.weapon[1] = 0;
   EXPECT_EQ(scr_weaponget(shop, 1), 0);
