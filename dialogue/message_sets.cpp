@@ -657,11 +657,26 @@ void run_set(int twice) {
 
 }  // namespace
 
-void scr_text(double set) {
+namespace {
+// Twice the set number, or -1 for a number that is not a whole or half step.
+int twice_of(double set) {
   const double twice = set * 2;
   const double whole = std::round(twice);
-  if (std::fabs(twice - whole) > 0.00001 || whole < 0 || whole > 1000) return;
-  run_set(static_cast<int>(whole));
+  if (std::fabs(twice - whole) > 0.00001 || whole < 0 || whole > 1000) return -1;
+  return static_cast<int>(whole);
+}
+}  // namespace
+
+void scr_text(double set) {
+  if (int t = twice_of(set); t >= 0) run_set(t);
+}
+
+bool message_set_exists(double set) {
+  const int t = twice_of(set);
+  if (t < 0) return false;
+  if (t == 7 || t == 25 || t == 77) return true;  // 3.5, 12.5, 38.5
+  const int n = t / 2;
+  return t % 2 == 0 && n >= 1 && n <= 67 && n != 9 && n != 10 && n != 13 && n != 63;
 }
 
 MessageSetHooks& message_set_hooks() {

@@ -8,6 +8,9 @@
 // names no set writes nothing.
 void scr_text(double set);
 
+// Whether a number names a message set.
+bool message_set_exists(double set);
+
 // Portrait-change messages: "\TX \F<f> \E<e> \F1 \T<v> %" in slot `slot`,
 // for an expression 0-23.
 void scr_aveface(int slot, int expression);

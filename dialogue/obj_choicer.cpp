@@ -39,6 +39,9 @@ void obj_choicer::on_timer(int n) {
     e.destroy(box->writer);
     global.fc = myface;
     global.msc += 1;
+    // A caller that preset the wrong number would replay the old buffer and
+    // its question for ever; the conversation closes instead.
+    if (!message_set_exists(global.msc)) global.msg[0] = "%%";
     scr_text(global.msc);
     box->on_user_event(0);
   }

@@ -58,6 +58,14 @@ TEST(BoxSide, LaterRulesWin) {
   for (const Case& c : cases) EXPECT_EQ(box_side(c.in), c.side) << c.what;
 }
 
+TEST_F(Box, TheLeaderLowOnTheViewPutsTheBoxOnTop) {
+  eng::Instance* leader = engine.create("obj_mainchar", 160, 131);
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(open({"/%"})->side, 0);
+  leader->y = 130;
+  EXPECT_EQ(open({"/%"})->side, 1);
+}
+
 TEST_F(Box, OpensItsWriterAFrameLaterAndClosesWhenItEnds) {
   engine.view.x = 100;
   engine.view.y = 50;
@@ -195,6 +203,23 @@ TEST_F(Choice, ConfirmIsTakenFromTheThirdFrameAndContinuesAFrameLater) {
   EXPECT_NE(live_writer()->id, old_writer);
   EXPECT_EQ(global.msg[1], "Then let's./%");
   EXPECT_EQ(d_ex(), 1);
+}
+
+TEST_F(Choice, AContinuationIntoNoSetClosesTheConversation) {
+  global.msc = 62;  // a wrong preset: 63 names no set
+  global.msg[1] = "Go?&&   Yes&   No\\C2";
+  obj_choicer* c = open_choice("%", 1);
+  ASSERT_NE(c, nullptr);
+  steps(3);
+  step({JUMP});
+  step();
+  EXPECT_EQ(global.msc, 63);
+  EXPECT_EQ(global.msg[0], "%%");
+  steps(3);
+  EXPECT_EQ(live_writer(), nullptr);
+  EXPECT_EQ(engine.first<obj_choicer>(), nullptr);
+  steps(3);
+  EXPECT_EQ(d_ex(), 0);
 }
 
 TEST_F(Box, WideModeMovesEveryAnchor53Right) {

@@ -184,6 +184,21 @@ TEST_F(MessageSets, NumbersThatNameNoSetWriteNothing) {
   EXPECT_EQ(global.msc, 0);
 }
 
+TEST_F(MessageSets, EveryNamedSetWritesAndNoOtherDoes) {
+  int named = 0;
+  for (int twice = -2; twice <= 140; ++twice) {
+    scr_initgame();
+    global.msg.fill(untouched);
+    global.choice = 0;
+    scr_text(twice / 2.0);
+    bool wrote = false;
+    for (const auto& m : global.msg) wrote |= m != untouched;
+    EXPECT_EQ(message_set_exists(twice / 2.0), wrote) << twice / 2.0;
+    named += wrote;
+  }
+  EXPECT_EQ(named, 66);
+}
+
 TEST_F(MessageSets, SetThirtyFiveRepeatsTheExplanation) {
   global.msc = 35;
   global.choice = 1;
