@@ -45,6 +45,16 @@ TEST_P(Picture, Box) {
   EXPECT_TRUE(testing_support::matches_golden(engine.graphics().picture(), s.name));
 }
 
+TEST_F(World, TalkScenePicture) {
+  std::string error;
+  ASSERT_TRUE(engine.sprites().load(std::string(QM_SOURCE_DIR) + "/assets/sprites.json", error)) << error;
+  engine.set_graphics(eng::make_graphics(eng::RenderBackend::software, 640, 480));
+  fill({"\\TX \\FA \\E0 \\F1 \\TA %", "\\B2I found you by the old mill. The light is nice here./"});
+  scr_talkscene_start(0);
+  for (int f = 0; f < 120; ++f) step();
+  EXPECT_TRUE(testing_support::matches_golden(engine.graphics().picture(), "dialogue_talkscene"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shots, Picture,
     ::testing::Values(
