@@ -38,7 +38,10 @@ TEST(Intro, SplashTimelineAndSkips) {
     int n = 0;
     while (g.room() == "room_intro" && n < 700) {
       ++n;
-      if (n == c.press_at) g.tap(c.key); else g.step();
+      if (n == c.press_at)
+        g.press(c.key);
+      else
+        g.step();
     }
     EXPECT_EQ(n, c.menu_at);
   }
@@ -110,7 +113,7 @@ TEST(Logo, Skips) {
     into_logo(g);
     auto* logo = g.find<PROCESS_LOGO>();
     g.steps(c.press_at - 1);
-    g.tap(c.key);
+    g.press(c.key);
     EXPECT_EQ(logo->next, c.skips ? 1 : 0);
     if (c.skips) {
       // Early in phase 0 the screen is still dark: it leaves within a few frames.

@@ -61,7 +61,7 @@ void Game::step() {
   engine->step();
 }
 
-void Game::tap(SDL_Keycode key) {
+void Game::press(SDL_Keycode key) {
   hold(key);
   step();
   release(key);

@@ -30,8 +30,13 @@ class Game {
   void steps(int n) {
     for (int i = 0; i < n; ++i) step();
   }
-  // Holds a key for one frame (pressed in that frame).
-  void tap(SDL_Keycode key);
+  // Holds a key for one frame (pressed in that frame); released from the next.
+  void press(SDL_Keycode key);
+  // A press and one more frame with the key up, so a next press counts.
+  void tap(SDL_Keycode key) {
+    press(key);
+    step();
+  }
   void hold(SDL_Keycode key) { devices.keys.insert(key); }
   void release(SDL_Keycode key) { devices.keys.erase(key); }
   // Steps until `done` holds (checked after each frame), at most `limit`
