@@ -16,6 +16,8 @@ double seen_in_begin = -1, seen_in_update = -1;
 class fx_input_reader : public eng::Instance {
   QM_KIND(fx_input_reader, eng::Instance)
  public:
+  // The key also skips the splash; the reader goes along into the menu.
+  fx_input_reader() { persistent = true; }
   void on_begin_update() override { seen_in_begin = control_pressed(JUMP); }
   void on_update() override { seen_in_update = control_pressed(JUMP); }
 };
