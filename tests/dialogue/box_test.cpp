@@ -116,6 +116,17 @@ TEST_F(Box, TextBesideAPortraitStarts58Right) {
   EXPECT_EQ(w->letters[0].x, w->x);
 }
 
+TEST_F(Box, StyleCodeBesideAPortraitShiftsLaterLines) {
+  open({"\\FA\\TAab&cd/"});
+  type_out();
+  obj_writer* w = live_writer();
+  ASSERT_EQ(shown(*w), "abcd");
+  EXPECT_EQ(w->letters[0].x, w->x + 58);
+  EXPECT_EQ(w->letters[2].x, w->x + 58);
+  EXPECT_EQ(w->writingx, w->x);  // the style put the line start back
+  EXPECT_EQ(w->wxskip, 1);
+}
+
 TEST_F(Box, AClosedPortraitThatNeverGrewGoesAtOnce) {
   global.fc = 1;
   auto* face = engine.create<obj_face>(0, 0);

@@ -86,6 +86,17 @@ TEST_F(Voice, FixedRateStyleIsSilent) {
   EXPECT_TRUE(h.out().heard.empty());
 }
 
+TEST_F(Voice, MessageSoundPlaysOncePerMessage) {
+  Hearing h(engine);
+  global.typer = 666;  // no blips in the way
+  writer({"\\S0ab\\S1/", "\\S2c/%"});
+  steps(40);
+  EXPECT_EQ(h.assets(), std::vector<int>{38});
+  step({JUMP});
+  steps(20);
+  EXPECT_EQ(h.assets(), (std::vector<int>{38, 38}));
+}
+
 TEST_F(Voice, SkipSilencesTheVoiceOver) {
   Hearing h(engine, {{50, 600}});
   global.typer = 6;
