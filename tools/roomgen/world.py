@@ -204,7 +204,7 @@ def rooms():
 
     # ----------------------------------------------------------------- town
     # Streets run left to right town0 .. town16; the lower town (town2) lies
-    # under town0's stair, a shore road (town4B) under town4A's.
+    # under town0's stair, a shore road (town4B) below town4A's steps.
     r = room("room_town0", w=1280, **TOWN)
     r.profile([(0, 180), (1280, 180)])
     r.left_door("x")                       # -> woods9 (door table)
@@ -235,14 +235,11 @@ def rooms():
     r.left_door("b").right_door("a").leader(480)
 
     # The pair sets out here on day 2 (Avery at (880, 131), view 460-639):
-    # width 960, street at y 179. The stair at x 180-220 goes down to the
-    # shore road (town4B); the street goes on past it to town5.
+    # width 960, street at y 179. The steps at x 200 lead down to the shore
+    # road (town4B); the street goes on past them to town5.
     r = room("room_town4A", w=960, **TOWN)
-    r.profile([(0, 179), (180, 179)])
-    r.floor(220, 960, 179)
-    r.block(180, 220, 236, top=False)      # the bottom of the stairwell
-    r.door("a", 190, 200, 236)             # down the stairwell -> town4B
-    r.marker("b", 250)                     # back up from the shore road
+    r.profile([(0, 179), (960, 179)])
+    r.side_door("a", 200, 250)             # the steps to the shore road -> town4B
     r.left_door("b")
     r.right_door("c")                      # -> town5 (past the shore road)
     r.leader(480)
