@@ -173,8 +173,7 @@ def rooms():
 
     # The burnt-out campfire and the chest.
     r = room("room_woods5B", w=640, **WOODS)
-    r.profile([(0, 200), (640, 200)])
-    r.block(420, 500, 176)                 # a mossy rock to stand the chest by
+    r.profile([(0, 200), (200, 200), (240, 180), (400, 180), (440, 200), (640, 200)])
     r.left_door("b").right_door("a").leader(300)
 
     r = room("room_woods6A", w=640, **WOODS)

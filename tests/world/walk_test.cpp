@@ -1,0 +1,77 @@
+// Scripted walks through the real game, headless: the room-start log shows
+// every room the leader passes through.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/room.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Walk {
+  std::vector<std::string> rooms;  // in the order of their room starts
+  std::string log;
+};
+
+// Runs the game from `room` with the input script and gives the rooms its
+// room-start log names.
+Walk walk(const std::string& room, const std::string& script, int frames) {
+  testing_support::TempDir dir;
+  const std::string input = dir.write("walk.txt", script);
+  const std::string log_file = dir.file("log.txt");
+  const std::string cmd = std::string(QM_GAME_EXE) + " --headless --seed 1 --savedir " + dir.path().string() +
+                          " --room " + room + " --input " + input + " --frames " + std::to_string(frames) + " 2> " +
+                          log_file;
+  Walk w;
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  w.log = testing_support::read_file(log_file);
+  std::vector<std::string> order;
+  std::string error;
+  EXPECT_TRUE(eng::load_room_order(std::string(QM_SOURCE_DIR) + "/rooms/order.txt", order, error)) << error;
+  std::istringstream lines(w.log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos) continue;
+    const size_t index = std::stoul(line);
+    if (index < order.size()) w.rooms.push_back(order[index]);
+  }
+  return w;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+  std::string out;
+  for (const auto& s : v) out += s + " ";
+  return out;
+}
+
+TEST(Walk, FromTheFirstWoodsIntoTown) {
+  // Right held from the new game's spot: every woods room on the way, then town.
+  const Walk w = walk("room_woods1", "10 press Right\n", 3000);
+  const std::vector<std::string> expected = {"room_woods1", "room_woods2", "room_woods3", "room_woods4",
+                                             "room_woods5B", "room_woods6A", "room_woods7", "room_woods8",
+                                             "room_woods9", "room_town0"};
+  ASSERT_GE(w.rooms.size(), expected.size()) << w.log;
+  EXPECT_EQ(joined({w.rooms.begin(), w.rooms.begin() + static_cast<long>(expected.size())}), joined(expected));
+}
+
+TEST(Walk, TheTownsMainStreetEndToEnd) {
+  const Walk right = walk("room_town0", "10 press Right\n", 5000);
+  const std::vector<std::string> street = {"room_town0",  "room_town1",  "room_town2",  "room_town3",
+                                           "room_town4A", "room_town5",  "room_town6",  "room_town7",
+                                           "room_town8",  "room_town9",  "room_town10", "room_town11",
+                                           "room_town13", "room_town14", "room_town16"};
+  EXPECT_EQ(joined(right.rooms), joined(street)) << right.log;
+  // And back from the far end to the way out of town.
+  const Walk left = walk("room_town16", "10 press Left\n", 5000);
+  std::vector<std::string> back(street.rbegin(), street.rend());
+  back.push_back("room_woods9");
+  ASSERT_GE(left.rooms.size(), back.size()) << left.log;
+  EXPECT_EQ(joined({left.rooms.begin(), left.rooms.begin() + static_cast<long>(back.size())}), joined(back));
+}
+
+}  // namespace
