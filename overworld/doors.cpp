@@ -127,6 +127,9 @@ DoorTableRow door_table(const std::string& room, double door_y, double room_heig
       {"room_town4C", "room_town4B", true},
       {"room_town5", "room_town_minimarket", false},
       {"room_town_minimarket", "room_town5", false},
+      // The doorway of town8 leads into a house of its own and back.
+      {"room_town8", "room_town8_house", false},
+      {"room_town8_house", "room_town8", false},
       {"room_hills4", "room_hills10", false},
       {"room_hills10", "room_hills4", false},
       {"room_hills17", "room_hills29", false},

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "core/global.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/room.h"
+#include "overworld/doors.h"
 
 namespace roomlint {
 
@@ -58,39 +60,18 @@ inline int code_offset(int code) {
   return code >= 1 && code <= 6 ? offsets[code] : 0;
 }
 
-// Where a door of code 7 leads from each room (the door table). A door placed
-// below the floor of room_forest23b leads elsewhere than one above it.
-inline std::vector<std::string> door_table(const std::string& room, double door_y, double room_height) {
-  static const std::map<std::string, std::vector<std::string>> rows = {
-      {"room_woods0", {"room_woods6A"}},
-      {"room_woods6A", {"room_woods0"}},
-      {"room_woods9", {"room_town0"}},
-      {"room_town0", {"room_woods9"}},
-      {"room_town2", {"room_town_averyhouse0"}},
-      {"room_town_averyhouse0", {"room_town2"}},
-      {"room_town7", {"room_bus"}},
-      {"room_town4B", {"room_town4C"}},
-      {"room_town4C", {"room_town4B"}},
-      {"room_town5", {"room_town_minimarket"}},
-      {"room_town_minimarket", {"room_town5"}},
-      {"room_town8", {"room_town8_house"}},
-      {"room_town8_house", {"room_town8"}},
-      {"room_hills4", {"room_hills10"}},
-      {"room_hills10", {"room_hills4"}},
-      {"room_hills17", {"room_hills29"}},
-      {"room_hills29", {"room_hills17"}},
-      {"room_hills16", {"room_hills20A"}},
-      {"room_hills20A", {"room_hills16"}},
-      {"room_hills26", {"room_hills28_bar1"}},
-      {"room_hills28_bar1", {"room_hills26"}},
-      {"room_forest14", {"room_forest21"}},
-      {"room_forest21", {"room_forest14"}},
-      {"room_forest22", {"room_forest23a", "room_forest23b"}},
-      {"room_forest23a", {"room_forest22"}},
-  };
-  if (room == "room_forest23b") return {door_y > room_height ? "room_forest12" : "room_forest22"};
-  auto it = rows.find(room);
-  return it == rows.end() ? std::vector<std::string>{} : it->second;
+// Where a door of code 7 can lead from a room: the game's door table, with
+// the pit state of forest22 either way.
+inline std::vector<std::string> door_table_destinations(const std::string& room, double door_y, double room_height) {
+  std::vector<std::string> out;
+  const double pit = global.flag[26];
+  for (double state : {0.0, 1.0}) {
+    global.flag[26] = state;
+    const std::string d = door_table(room, door_y, room_height).destination;
+    if (!d.empty() && std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
+  }
+  global.flag[26] = pit;
+  return out;
 }
 
 // The door a doorway makes, by room and the doorway's x ("" where none).
@@ -253,7 +234,7 @@ inline std::vector<Fault> lint(const std::string& order_file, const std::string&
       const int code = door_code(door);
       if (code == 0) continue;
       if (code == 7) {
-        const auto dests = door_table(name, o.y, r.height);
+        const auto dests = door_table_destinations(name, o.y, r.height);
         if (dests.empty()) fault(name, what + " has no row in the door table");
         for (const auto& d : dests) need_marker(name, what, d, 7);
       } else {
