@@ -41,9 +41,10 @@ eng::Engine& E() { return eng::engine(); }
 constexpr int door_delay = 24;
 
 // A room change that cannot happen gives the controls back, so the player is
-// never left behind a black cover.
-void abandon_room_change(const std::string& why) {
+// never left behind a black cover; the door goes, so it is not touched again.
+void abandon_room_change(eng::Instance& door, const std::string& why) {
   eng::log_line("door: " + why + "; the room change is called off");
+  E().destroy(door);
   global.interact = 0;
   field::destroy_all("obj_fadeout");
   field::destroy_all("obj_persistentfadein");
@@ -99,9 +100,8 @@ void obj_doorparent::on_timer(int n) {
   if (n != 0 || code() < 1) return;
   const int target = E().room() + entrance_offset(code());
   if (target < 0 || target >= E().room_count()) {
-    abandon_room_change("a door of code " + std::to_string(code()) + " in " + E().room_name() +
+    abandon_room_change(*this, "a door of code " + std::to_string(code()) + " in " + E().room_name() +
                         " leads outside the room order");
-    touched = 0;
     return;
   }
   global.entrance = code();
@@ -167,9 +167,8 @@ void obj_door_x::on_timer(int n) {
   if (n != 0) return;
   const DoorTableRow row = door_table(E().room_name(), y, E().room_height);
   if (row.destination.empty() || E().room_index(row.destination) < 0) {
-    abandon_room_change("the door table has no room to go to from " + E().room_name() +
+    abandon_room_change(*this, "the door table has no room to go to from " + E().room_name() +
                         (row.destination.empty() ? "" : " (" + row.destination + " is not in the room order)"));
-    touched = 0;
     return;
   }
   global.entrance = 7;
