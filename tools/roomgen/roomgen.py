@@ -41,6 +41,7 @@ class Room:
                  view=None, bg2=None):
         self.name, self.w, self.h, self.look = name, w, h, look
         self.bg, self.bg2, self.music = bg, bg2, music
+        self.bg_speed = 0
         self.colour = colour or (BG_COLOUR.get(bg, DEFAULT_COLOUR) if bg is not None else DEFAULT_COLOUR)
         self.speed, self.view = speed, view
         self.terrain, self.markers, self.doors, self.party = [], [], [], []
@@ -211,10 +212,20 @@ class Room:
                     "x": 0, "y": 0, "objects": [obj(o) for o in objs]}
 
         out = []
+        # The backdrop's foot (its last 20 rows) sits behind the main ground.
+        foot = 220
+        if self.surfaces:
+            foot = self.surfaces[0][2]
+            if self.leader_at is not None:
+                try:
+                    foot = self.ground_at(self.leader_at[0])
+                except ValueError:
+                    pass
+        offsety = foot + 20 - 240
         if self.bg is not None:
-            out.append(image_layer("background", 0, self.bg))
+            out.append(image_layer("background", 0, self.bg, offsety, self.bg_speed))
         if self.bg2 is not None:
-            out.append(image_layer("background 2", 1, self.bg2))
+            out.append(image_layer("background 2", 1, self.bg2, offsety))
         out.append(group("terrain", self.terrain))
         out.append(group("markers", self.markers))
         out.append(group("doors", self.doors))
@@ -268,7 +279,9 @@ def prop(name, value):
     return {"name": name, "type": "string", "value": value}
 
 
-def image_layer(name, index, image):
+def image_layer(name, index, image, offsety=0, hspeed=0):
+    props = [prop("layer", index), prop("image", image)]
+    if hspeed:
+        props.append(prop("hspeed", hspeed))
     return {"type": "imagelayer", "name": name, "image": "", "repeatx": True, "repeaty": False, "visible": True,
-            "opacity": 1, "x": 0, "y": 0, "offsetx": 0, "offsety": 0,
-            "properties": [prop("layer", index), prop("image", image)]}
+            "opacity": 1, "x": 0, "y": 0, "offsetx": 0, "offsety": offsety, "properties": props}

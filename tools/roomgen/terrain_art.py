@@ -138,8 +138,92 @@ def door():
     s.save("spr_door")
 
 
+class Picture:
+    def __init__(self, w, h, fill):
+        self.w, self.h = w, h
+        self.px = list(fill) * (w * h)
+
+    def rect(self, x1, y1, x2, y2, rgb):
+        for y in range(max(0, y1), min(self.h, y2)):
+            for x in range(max(0, x1), min(self.w, x2)):
+                self.px[(y * self.w + x) * 3:(y * self.w + x) * 3 + 3] = [max(0, min(255, int(c))) for c in rgb]
+
+    def save(self, number):
+        rgba = []
+        for i in range(0, len(self.px), 3):
+            rgba += self.px[i:i + 3] + [255]
+        folder = os.path.join(ROOT, "assets", "backgrounds")
+        os.makedirs(folder, exist_ok=True)
+        png(os.path.join(folder, f"bg_{number}.png"), self.w, self.h, rgba)
+
+
+def interior(number, wall, trim, window_sky, shelves):
+    """A room's back wall, 320x240 and tiling sideways: planks, a beam, two
+    windows on the night, a wainscot down to the floor line (y 220)."""
+    rnd = random.Random(number)
+    p = Picture(320, 240, wall)
+    for x in range(0, 320, 16):  # planks
+        p.rect(x, 0, x + 16, 220, shade(wall, 0.9 + 0.2 * rnd.random()))
+        p.rect(x, 0, x + 1, 220, shade(wall, 0.7))
+    p.rect(0, 0, 320, 14, shade(trim, 0.8))  # the beam under the ceiling
+    p.rect(0, 14, 320, 16, shade(trim, 0.5))
+    for wx in (40, 200):  # windows
+        p.rect(wx - 3, 57, wx + 63, 123, shade(trim, 0.6))
+        p.rect(wx, 60, wx + 60, 120, window_sky)
+        for sx, sy in ((wx + 12, 72), (wx + 44, 66), (wx + 30, 96)):
+            p.rect(sx, sy, sx + 1, sy + 1, (220, 220, 200))
+        p.rect(wx + 29, 60, wx + 31, 120, shade(trim, 0.6))
+        p.rect(wx, 89, wx + 60, 91, shade(trim, 0.6))
+        p.rect(wx - 6, 123, wx + 66, 127, trim)  # sill
+    if shelves:  # a shelf of bottles and jars between the windows
+        p.rect(120, 96, 184, 100, trim)
+        for bx in range(124, 182, 8):
+            c = rnd.choice([(60, 120, 80), (140, 60, 50), (200, 170, 90), (70, 90, 150)])
+            h = rnd.randint(10, 18)
+            p.rect(bx, 96 - h, bx + 5, 96, c)
+            p.rect(bx + 1, 96 - h - 3, bx + 4, 96 - h, shade(c, 0.7))
+    p.rect(0, 160, 320, 164, trim)  # wainscot rail
+    p.rect(0, 164, 320, 220, shade(wall, 0.6))
+    for x in range(0, 320, 32):
+        p.rect(x + 4, 170, x + 28, 214, shade(wall, 0.7))
+    p.rect(0, 220, 320, 240, shade(wall, 0.4))
+    p.save(number)
+
+
+def shore(number):
+    """The sea by night: sky, a low moon, the sea with its moonlit path,
+    320x240 and tiling sideways; the beach line at y 220."""
+    rnd = random.Random(number)
+    p = Picture(320, 240, (14, 12, 34))
+    for y in range(0, 150):
+        p.rect(0, y, 320, y + 1, mix((10, 8, 30), (44, 36, 80), y / 150))
+    for _ in range(40):
+        x, y = rnd.randrange(320), rnd.randrange(110)
+        p.rect(x, y, x + 1, y + 1, (200, 200, 220))
+    for dy in range(-9, 10):  # the moon
+        half = int((81 - dy * dy) ** 0.5)
+        p.rect(230 - half, 70 + dy, 230 + half, 71 + dy, (236, 232, 200))
+    for y in range(150, 220):
+        t = (y - 150) / 70
+        p.rect(0, y, 320, y + 1, mix((28, 40, 86), (16, 24, 58), t))
+        if y % 6 == 0:
+            for x in range(rnd.randrange(8), 320, 24 + rnd.randrange(8)):
+                p.rect(x, y, x + 8 + rnd.randrange(6), y + 1, (70, 90, 150))
+        width = int(4 + 16 * t)
+        if y % 2 == 0:  # the moon's path: broken glints
+            for x in range(230 - width, 230 + width, 5):
+                if rnd.random() < 0.6:
+                    p.rect(x, y, x + 2 + rnd.randrange(3), y + 1, mix((220, 220, 200), (70, 90, 140), t))
+    p.rect(0, 214, 320, 220, (120, 130, 170))  # the surf
+    p.rect(0, 220, 320, 240, (150, 120, 70))
+    p.save(number)
+
+
 if __name__ == "__main__":
     ground()
     ramp()
     door()
+    interior(30, (92, 62, 52), (150, 104, 70), (26, 30, 64), False)   # a home
+    interior(31, (64, 44, 40), (120, 80, 50), (20, 24, 52), True)     # the bar, the shops
+    shore(32)
     print("terrain strips written to assets/sprites/")

@@ -125,10 +125,10 @@ OTHERS = {"room_boot", "room_intro", "room_menu"}
 
 WOODS = dict(look="woods", bg=7, music="obj_musicer_woods")
 TOWN = dict(look="town", bg=10, music="obj_musicer_town")
-HOUSE = dict(look="indoor", bg=14, music="obj_musicer_averyhouse")
+HOUSE = dict(look="indoor", bg=30, music="obj_musicer_averyhouse")
 ROAD = dict(look="hills", bg=27, music="obj_musicer_worldofdarkness")
-VILLAGE = dict(look="hills", bg=27, music="obj_musicler_chill")
-INN = dict(look="indoor", bg=14, music="obj_musicler_chill")
+VILLAGE = dict(look="hills", bg=10, music="obj_musicler_chill")
+INN = dict(look="indoor", bg=31, music="obj_musicler_chill")
 FOREST = dict(look="forest", bg=25, music="obj_musicler_forest")
 DEEP = dict(look="forest", bg=26, music="obj_musicler_fireflies")
 
@@ -316,14 +316,13 @@ def rooms():
     r.leader(420)
 
     # Interiors.
-    r = room("room_town8_house", w=320, **TOWN)
-    r.look = "indoor"
+    r = room("room_town8_house", w=320, look="indoor", bg=30, music="obj_musicer_town")
     r.profile([(0, 190), (320, 190)])
     r.edge_walls(right=False)
     r.right_door("x")                      # -> town8
     r.leader(160)
 
-    r = room("room_town_minimarket", w=320, look="indoor", bg=10, music="obj_musicer_town")
+    r = room("room_town_minimarket", w=320, look="indoor", bg=31, music="obj_musicer_town")
     r.profile([(0, 190), (320, 190)])
     r.edge_walls(right=False)
     r.right_door("x")                      # -> town5
@@ -360,14 +359,15 @@ def rooms():
     r.leader(160)
 
     # The bus ride: seats at y 130 and 121, boarding at x 154, 132 and 184.
-    r = room("room_bus", w=320, look="indoor", bg=17, music=None)
+    r = room("room_bus", w=320, look="indoor", bg=27, music=None)
+    r.bg_speed = -2                        # the landscape goes by
     r.profile([(0, 178), (320, 178)])
     r.edge_walls()
     r.marker("x", 60)
     r.leader(154)
 
     # The beach: the sea's sound instead of music.
-    r = room("room_town4C", w=960, look="town", bg=10, music="obj_musicer_seawaves")
+    r = room("room_town4C", w=960, look="hills", bg=32, music="obj_musicer_seawaves")
     r.profile([(0, 200), (600, 200), (680, 220), (960, 220)])
     r.edge_walls(left=True, right=False)
     r.right_door("x")                      # -> town4B (door table)
@@ -518,7 +518,7 @@ def rooms():
                kind=dict(look="forest", bg=25, music="obj_musicler_chill"))
     r.doorway(480)
     r.marker("b", 500)
-    r = room("room_forest_smallhouse2", w=320, look="indoor", bg=14, music="obj_musicler_chill")
+    r = room("room_forest_smallhouse2", w=320, look="indoor", bg=30, music="obj_musicler_chill")
     r.profile([(0, 200), (320, 200)])
     r.edge_walls()
     r.door("b", 20, 140, 200)              # the door out, at the left wall
