@@ -57,6 +57,7 @@ void add_sprites(eng::Engine& e) {
 
 Stage::Stage() {
   scr_initgame();
+  global.border_enabled = 1;  // a shell value: scr_initgame leaves it
   add_sprites(engine);
   EXPECT_TRUE(engine.load_paths(std::string(QM_SOURCE_DIR) + "/assets/paths.json"));
 }

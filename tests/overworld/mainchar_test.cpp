@@ -216,6 +216,40 @@ TEST(Leader, NeverDrownsBelowOneHp) {
   }
 }
 
+TEST(Leader, KnockbackWhenHurt) {
+  // The push (velY -3, velX -6 without input or -4 with it, against the facing)
+  // comes before the frame's speed steps: velX then decays by 0.65 or
+  // approaches 3 by 0.34; gravity makes velY -2.8, which the short hop cuts
+  // to -1 with JUMP up.
+  struct Case {
+    double myfight;
+    bool held_right;
+    double velX, velY;
+  };
+  for (const Case& c : {Case{-1, false, -6 * 0.35, -1}, Case{-1, true, -4 + 7 * 0.34, -1}, Case{0, false, 0, 0}}) {
+    Stage s;
+    auto* l = leader_on_floor(s);
+    global.myfight = c.myfight;
+    if (c.held_right) s.hold(RIGHT);
+    l->hurt = 1;
+    l->hurttimer = 0;
+    s.step();
+    EXPECT_NEAR(l->velX, c.velX, 1e-9) << "myfight " << c.myfight << (c.held_right ? ", RIGHT held" : "");
+    EXPECT_NEAR(l->velY, c.velY, 1e-9) << "myfight " << c.myfight << (c.held_right ? ", RIGHT held" : "");
+  }
+}
+
+TEST(Leader, ADrowningBegunUnderAFadeInIsCutAndBeginsAgain) {
+  Pool p(60);
+  p.s.hold(RIGHT);
+  p.s.step_until([&] { return p.l->drowned == 1; });
+  p.s.release(RIGHT);
+  make_fadein(-0.04);  // a cover of other origin (an arrival, the menu's flash)
+  p.s.step();
+  EXPECT_DOUBLE_EQ(p.l->d_t, 0) << "cut at once";
+  EXPECT_DOUBLE_EQ(p.l->drowned, 1) << "and begun again while still deep enough";
+}
+
 TEST(Leader, SwingFromAGrabPoint) {
   Stage s;
   s.solid(-1000, 400, 3000, 16);

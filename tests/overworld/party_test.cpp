@@ -1,6 +1,11 @@
 // The followers on the leader's trail, the overworld controller's party
 // tables, play time, window colours and battle request, and the HP boxes.
 #include <cmath>
+#include <cstdlib>
+
+#include "engine/gfx/draw.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/image.h"
 
 #include "core/input.h"
 #include "overworld/charbox.h"
@@ -243,6 +248,51 @@ TEST(HpBoxes, TheLineLightsOnTheMembersTurn) {
   ASSERT_EQ(colours.size(), 2u);
   EXPECT_EQ(colours[0], static_cast<int>(p.ctl->bcol));
   EXPECT_EQ(colours[1], static_cast<int>(p.ctl->hpcolor[1])) << "Avery's colour on her turn";
+}
+
+}  // namespace
+
+namespace {
+
+int count_near(const eng::Image& pic, int x1, int y1, int x2, int y2, int r, int g, int b) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) {
+      const eng::Pixel p = pic.at(x, y);
+      const int pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
+      n += std::abs(pr - r) < 30 && std::abs(pg - g) < 30 && std::abs(pb - b) < 30;
+    }
+  return n;
+}
+
+// The boxes as a player sees them, with the game's own sprites and HP font.
+TEST(HpBoxes, AsAPlayerSeesThem) {
+  eng::Engine engine;
+  std::string error;
+  ASSERT_TRUE(engine.sprites().load(std::string(QM_SOURCE_DIR) + "/assets/sprites.json", error)) << error;
+  engine.set_graphics(eng::make_graphics(eng::RenderBackend::software, 640, 480));
+  engine.graphics().set_sprites(&engine.sprites());
+  scr_initgame();
+  global.border_enabled = 1;
+  global.hpfont = eng::font_add_sprite(279, "0123456789+-", false, 2);
+  global.char_ = {1, 2, 3};
+  global.hp[1] = 30;
+  global.hp[2] = 5;  // a fifth: yellow numbers, a short green bar
+  global.hp[3] = 0;  // down: red numbers, no green bar
+  auto* leader = engine.create<obj_mainchar>(160, 100);
+  leader->grav = 0;
+  auto* ctl = engine.create<obj_ovcontroller>(0, 0);
+  ctl->charcon = 1;
+  for (int f = 0; f < 30; ++f) engine.step();
+  const eng::Image& pic = engine.graphics().picture();
+  if (const char* out = std::getenv("QM_PICTURE_OUT")) eng::save_png(out, pic, error);
+  // The picture is the view at twice its size; boxes at 14, 122 and 230, their bars from x0 + 41 to x0 + 72.
+  const auto box = [](double x0) { return static_cast<int>(2 * x0); };
+  const int bar_top = 2 * 20, bar_bottom = 2 * 24;
+  EXPECT_GT(count_near(pic, box(14 + 41), bar_top, box(14 + 72), bar_bottom, 34, 177, 76), 150) << "full green bar";
+  EXPECT_EQ(count_near(pic, box(230 + 41), bar_top, box(230 + 72), bar_bottom, 34, 177, 76), 0) << "the down member";
+  EXPECT_GT(count_near(pic, box(122), 0, box(122 + 76), 2 * 30, 255, 255, 0), 10) << "yellow numbers";
+  EXPECT_GT(count_near(pic, box(230), 0, box(230 + 76), 2 * 30, 255, 0, 0), 10) << "red numbers";
 }
 
 }  // namespace
