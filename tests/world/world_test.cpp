@@ -1,9 +1,12 @@
-// The game's own rooms: they pass the lint, and wherever the leader arrives
-// (every arrival marker of every field room) it lands on ground inside the
-// room and stays in the room.
+// The game's own rooms: they pass the lint; their doors and the scenes that
+// change rooms join them into one world, in which the miniboss lies beyond
+// the Tix scene; and wherever the leader arrives (every arrival marker of
+// every field room) it lands on ground inside the room and stays there.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,57 @@ TEST(World, RoomsPassTheLint) {
   for (const auto& f : roomlint::lint(room_dir + "/order.txt", room_dir, roomlint::Options{}))
     out += f.room + ": " + f.text + "\n";
   EXPECT_EQ(out, "");
+}
+
+// The rooms reachable from a room through doors and the room changes that
+// scenes make, never entering `closed`.
+std::set<std::string> reachable(const std::string& from, const std::string& closed = "") {
+  auto links = roomlint::door_links(room_dir + "/order.txt", room_dir);
+  // Room changes of scenes and of the bus (its door is made from the story
+  // counter's value on, so the room holds no door of its own).
+  const std::vector<std::pair<std::string, std::string>> scenes = {
+      {"room_town7", "room_bus"},
+      {"room_bus", "room42"},
+      {"room_transition_hills", "room_hills1"},
+      {"room_transition_hills2", "room_hills31"},
+      {"room_transition_hills2", "room_faintcutscene"},
+      {"room_faintcutscene", "room_hills34"},
+      {"room_forest23a", "room_forest23b"},
+  };
+  for (const auto& [a, b] : scenes) links[a].insert(b);
+  std::set<std::string> seen = {from};
+  std::vector<std::string> todo = {from};
+  while (!todo.empty()) {
+    const std::string r = todo.back();
+    todo.pop_back();
+    for (const auto& next : links[r])
+      if (next != closed && seen.insert(next).second) todo.push_back(next);
+  }
+  return seen;
+}
+
+TEST(World, EveryRoomOfThePlayCanBeReached) {
+  const std::set<std::string> seen = reachable("room_woods1");
+  std::vector<std::string> order;
+  std::string error;
+  ASSERT_TRUE(eng::load_room_order(room_dir + "/order.txt", order, error)) << error;
+  // Start-up, the screens around play and the rooms of no road.
+  const std::set<std::string> apart = {"room_boot",      "room_intro",      "room_menu",     "room_gameover",
+                                       "room_act_i_end", "room_lidgard0",   "room_lidgard20", "room_battletest",
+                                       "room_battle_map", "room_map"};
+  std::string unreached;
+  for (const auto& r : order)
+    if (!apart.count(r) && !seen.count(r)) unreached += r + " ";
+  EXPECT_EQ(unreached, "");
+}
+
+TEST(World, TheWayToTheMinibossPassesTheTixScene) {
+  EXPECT_TRUE(reachable("room_woods1").count("room_hills20B_miniboss"));
+  // The scene starts as the party walks into room_hills26 from the street.
+  const auto without = reachable("room_woods1", "room_hills26");
+  EXPECT_FALSE(without.count("room_hills20B_miniboss"));
+  EXPECT_FALSE(without.count("room_hills28_bar2"));
+  EXPECT_TRUE(without.count("room_hills25"));
 }
 
 TEST(World, EveryArrivalStandsOnGround) {

@@ -359,8 +359,7 @@ def rooms():
     r.leader(160)
 
     # The bus ride: seats at y 130 and 121, boarding at x 154, 132 and 184.
-    r = room("room_bus", w=320, look="indoor", bg=27, music=None)
-    r.bg_speed = -2                        # the landscape goes by
+    r = room("room_bus", w=320, look="indoor", bg=27, music=None)  # the ride scrolls the landscape
     r.profile([(0, 178), (320, 178)])
     r.edge_walls()
     r.marker("x", 60)

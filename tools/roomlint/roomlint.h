@@ -122,6 +122,63 @@ inline const std::vector<std::string>& named_rooms() {
   return r;
 }
 
+// Where a placed object leads: a door, a doorway (the door it makes) or the
+// bus stop (its door-table door).
+struct DoorLink {
+  std::string what;             // the object, for messages
+  int code = 0;                 // its entrance code; 0 when it is no door
+  std::vector<std::string> to;  // the rooms it leads to
+  std::string problem;          // why it leads nowhere, when it does not
+};
+
+inline DoorLink door_link(const std::vector<std::string>& order, int at, const std::string& room,
+                          const eng::RoomData& r, const eng::PlacedObject& o) {
+  DoorLink link;
+  link.what = o.kind + " (object " + std::to_string(o.source_id) + ")";
+  std::string door = o.kind;
+  if (o.kind == "obj_door_entrance") {
+    door = doorway_door(room, o.x);
+    if (door.empty()) {
+      link.problem = " stands in a room without a doorway row";
+      return link;
+    }
+    link.what += " making " + door;
+  } else if (o.kind == "obj_bus") {
+    door = "obj_door_x";
+  }
+  link.code = door_code(door);
+  if (link.code == 7) {
+    link.to = door_table_destinations(room, o.y, r.height);
+    if (link.to.empty()) link.problem = " has no row in the door table";
+  } else if (link.code != 0) {
+    const int dest = at + code_offset(link.code);
+    if (dest < 0 || dest >= static_cast<int>(order.size()))
+      link.problem = " leads outside the room order";
+    else
+      link.to.push_back(order[static_cast<size_t>(dest)]);
+  }
+  return link;
+}
+
+// Every room's doors as links to the rooms they lead to (rooms that do not
+// load have none).
+inline std::map<std::string, std::set<std::string>> door_links(const std::string& order_file,
+                                                               const std::string& room_dir) {
+  std::map<std::string, std::set<std::string>> links;
+  std::vector<std::string> order;
+  std::string error;
+  if (!eng::load_room_order(order_file, order, error)) return links;
+  for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+    const std::string& name = order[static_cast<size_t>(i)];
+    eng::RoomData r;
+    auto& out = links[name];
+    if (!eng::load_room_file((std::filesystem::path(room_dir) / (name + ".tmj")).string(), r, error)) continue;
+    for (const auto& o : r.objects)
+      for (const auto& d : door_link(order, i, name, r, o).to) out.insert(d);
+  }
+  return links;
+}
+
 // ---- the lint
 
 namespace detail {
@@ -218,32 +275,11 @@ inline std::vector<Fault> lint(const std::string& order_file, const std::string&
     }
 
     for (const auto& o : r.objects) {
-      // Doors and the doors that doorways and the bus stop make.
-      std::string door = o.kind;
-      std::string what = detail::where(o);
-      if (o.kind == "obj_door_entrance") {
-        door = doorway_door(name, o.x);
-        if (door.empty()) {
-          fault(name, what + " stands in a room without a doorway row");
-          continue;
-        }
-        what += " making " + door;
-      } else if (o.kind == "obj_bus") {
-        door = "obj_door_x";
-      }
-      const int code = door_code(door);
-      if (code == 0) continue;
-      if (code == 7) {
-        const auto dests = door_table_destinations(name, o.y, r.height);
-        if (dests.empty()) fault(name, what + " has no row in the door table");
-        for (const auto& d : dests) need_marker(name, what, d, 7);
-      } else {
-        const int dest = at + code_offset(code);
-        if (dest < 0 || dest >= static_cast<int>(w.order.size()))
-          fault(name, what + " leads outside the room order");
-        else
-          need_marker(name, what, w.order[static_cast<size_t>(dest)], code);
-      }
+      const DoorLink link = door_link(w.order, at, name, r, o);
+      if (!link.problem.empty()) fault(name, link.what + link.problem);
+      if (link.code == 0) continue;
+      for (const auto& d : link.to) need_marker(name, link.what, d, link.code);
+      const std::string& what = link.what;
       // Edge doors of 320-wide rooms stand where the wide mode moves them from.
       if (o.kind != "obj_door_entrance" && r.width == 320 && (o.x < 0 || o.x >= 320) && o.x != -20 && o.x != 320)
         fault(name, what + " at x " + std::to_string(o.x) + ": an edge door of a 320-wide room stands at -20 or 320");
