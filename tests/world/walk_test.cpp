@@ -74,4 +74,39 @@ TEST(Walk, TheTownsMainStreetEndToEnd) {
   EXPECT_EQ(joined({left.rooms.begin(), left.rooms.begin() + static_cast<long>(back.size())}), joined(back));
 }
 
+TEST(Walk, TheRoadsOfTheHillsAndTheForest) {
+  // Right held along each road: its ramps are walked without a jump, and the
+  // side ways (openings above the path) are passed by.
+  const struct {
+    const char* from;
+    std::vector<std::string> rooms;
+  } roads[] = {
+      {"room_hills1",
+       {"room_hills1", "room_hills2", "room_hills3", "room_hills4", "room_hills7", "room_hills8", "room_hills9",
+        "room_hills10", "room_hills11", "room_hills12", "room_hills13", "room_hills22", "room_hills23",
+        "room_hills24", "room_hills25", "room_hills26"}},
+      {"room_hills29",
+       {"room_hills29", "room_hills16", "room_hills17", "room_hills18", "room_hills19", "room_hills20A",
+        "room_hills20B_miniboss", "room_transition_hills2"}},
+      {"room_hills31", {"room_hills31", "room_hills32", "room_hills33", "room_hills34", "room_forest1"}},
+      {"room_forest1",
+       {"room_forest1", "room_forest3", "room_forest4", "room_forest7", "room_forest9", "room_forest11",
+        "room_forest12", "room_forest13", "room_forest_smallhouse", "room_forest14", "room_forest16",
+        "room_forest21", "room_forest22", "room_forest24", "room_forest27", "room_forest28", "room_forest44",
+        "room_act_ii_end"}},
+  };
+  for (const auto& road : roads) {
+    const Walk w = walk(road.from, "10 press Right\n", 9000);
+    ASSERT_GE(w.rooms.size(), road.rooms.size()) << road.from << "\n" << w.log;
+    EXPECT_EQ(joined({w.rooms.begin(), w.rooms.begin() + static_cast<long>(road.rooms.size())}), joined(road.rooms));
+  }
+}
+
+TEST(Walk, ASideWayIsTakenByAJump) {
+  // The overgrown path of woods6A opens above the path at x 560: walking
+  // under it keeps to the road, jumping into it leads to woods0.
+  const Walk w = walk("room_woods6A", "10 press Right\n125 release Right\n118 tap Z 30\n", 300);
+  EXPECT_EQ(joined(w.rooms), joined({"room_woods6A", "room_woods0"})) << w.log;
+}
+
 }  // namespace

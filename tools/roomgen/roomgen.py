@@ -212,15 +212,10 @@ class Room:
                     "x": 0, "y": 0, "objects": [obj(o) for o in objs]}
 
         out = []
-        # The backdrop's foot (its last 20 rows) sits behind the main ground.
-        foot = 220
-        if self.surfaces:
-            foot = self.surfaces[0][2]
-            if self.leader_at is not None:
-                try:
-                    foot = self.ground_at(self.leader_at[0])
-                except ValueError:
-                    pass
+        # The backdrop's foot (its last 20 rows) sits behind the lowest
+        # ground inside the room, so no gap opens under it anywhere.
+        inside = [max(ya, yb) for (a, b, ya, yb) in self.surfaces if b > 0 and a < self.w and max(ya, yb) < self.h]
+        foot = max(inside) if inside else 220
         offsety = foot + 20 - 240
         if self.bg is not None:
             out.append(image_layer("background", 0, self.bg, offsety, self.bg_speed))

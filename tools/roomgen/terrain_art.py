@@ -6,8 +6,8 @@ openings, one look per area, into assets/sprites/ (frames side by side).
 
 spr_ground: 20x20, four frames a look (three top tiles, one fill), looks in
 the order of roomgen.LOOKS. spr_ramp: 20x20 rising to the right, one frame a
-look. spr_door: 20x20, frame 0 empty (edge doors), 1 a dark opening in the
-scenery, 2 a house door.
+look. spr_door: 20x46 with its box the top 20 rows; frame 0 empty (edge doors),
+1 an opening in the scenery with a ladder down to the path, 2 a house door.
 """
 
 import os
@@ -115,26 +115,43 @@ def ramp():
     s.save("spr_ramp")
 
 
+DOOR_H = 46  # the box is the top 20 rows; a ladder below reaches the ground
+
+
 def door():
     s = Strip(3)
-    # 1: a dark opening with a rim of light stone.
+    s.h = DOOR_H
+    s.px = [0] * (s.w * s.h * 4)
+
+    def put(f, x, y, rgb, a=255):
+        if 0 <= x < T and 0 <= y < DOOR_H:
+            i = (y * s.w + f * T + x) * 4
+            s.px[i:i + 4] = [max(0, min(255, int(c))) for c in rgb] + [a]
+
+    # 1: a dark opening with a rim of light stone, a ladder down to the path.
     for x in range(T):
         for y in range(T):
             rx = abs(x - 9.5) / 10
             inside = rx < 0.85 and (y > 6 or (x - 9.5) ** 2 + (y - 7) ** 2 < 8.5 ** 2)
             rim = rx < 1.0 and (y > 5 or (x - 9.5) ** 2 + (y - 7) ** 2 < 10 ** 2)
             if inside:
-                s.set(1, x, y, mix((10, 8, 16), (30, 24, 40), y / T))
+                put(1, x, y, mix((10, 8, 16), (30, 24, 40), y / T))
             elif rim:
-                s.set(1, x, y, (90, 84, 100), 200)
-    # 2: a wooden house door with a knob.
+                put(1, x, y, (90, 84, 100), 200)
+    for y in range(T - 1, DOOR_H):
+        put(1, 5, y, (110, 80, 50))
+        put(1, 14, y, (110, 80, 50))
+        if (y - T) % 5 == 1:
+            for x in range(6, 14):
+                put(1, x, y, (140, 104, 64))
+    # 2: a wooden house door with a knob, on the ground.
     for x in range(2, 18):
-        for y in range(0, T):
+        for y in range(DOOR_H - 40, DOOR_H):
             c = (110, 70, 44) if (x - 2) % 5 else (80, 50, 32)
-            if x in (2, 17) or y == 0:
+            if x in (2, 17) or y == DOOR_H - 40:
                 c = (60, 40, 28)
-            s.set(2, x, y, c)
-    s.set(2, 14, 11, (230, 200, 120))
+            put(2, x, y, c)
+    put(2, 14, DOOR_H - 18, (230, 200, 120))
     s.save("spr_door")
 
 

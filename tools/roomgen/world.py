@@ -396,17 +396,17 @@ def rooms():
         r.leader(leader if leader is not None else w // 2)
         return r
 
-    road("room_hills1", 960, [(0, 180), (300, 180), (380, 150), (960, 150)])
+    road("room_hills1", 960, [(0, 180), (200, 180), (320, 120), (520, 120), (600, 160), (760, 160), (840, 180), (960, 180)])
     # Act II turn-back trigger stands about x 200 (wall at its x - 30).
     road("room_hills2", 960, [(0, 150), (500, 150), (580, 180), (960, 180)])
-    road("room_hills3", 640, [(0, 180), (640, 180)])
+    road("room_hills3", 640, [(0, 180), (160, 180), (240, 140), (400, 140), (480, 180), (640, 180)])
     r = road("room_hills4", 960, [(0, 180), (400, 180), (460, 200), (960, 200)])
     r.side_door("x", 720, 680)             # the cave mouth to hills10
-    road("room_hills7", 960, [(0, 200), (300, 200), (360, 170), (960, 170)])
+    road("room_hills7", 960, [(0, 200), (240, 200), (320, 140), (560, 140), (620, 170), (960, 170)])
     # The rune gate: wall at (380, 120) four tiles high, fence at (380, 200),
     # buttons at x 220, 260, 300: the ground lies at y 200.
     road("room_hills8", 800, [(0, 170), (100, 170), (130, 200), (800, 200)], leader=160)
-    road("room_hills9", 640, [(0, 200), (640, 200)])
+    road("room_hills9", 640, [(0, 200), (200, 200), (260, 170), (380, 170), (440, 200), (640, 200)])
     r = road("room_hills10", 960, [(0, 200), (960, 200)])
     r.side_door("x", 200, 260)             # the cave mouth back to hills4
     road("room_hills11", 640, [(0, 200), (640, 200)])
@@ -472,7 +472,7 @@ def rooms():
     # Gate at (720, 140): ground at y 220.
     r = road("room_hills17", 960, [(0, 220), (960, 220)], h=280)
     r.side_door("x", 320, 400)             # the gully back to hills29
-    road("room_hills18", 960, [(0, 200), (400, 200), (480, 170), (960, 170)])
+    road("room_hills18", 960, [(0, 200), (300, 200), (420, 110), (640, 110), (760, 170), (960, 170)])
     road("room_hills19", 640, [(0, 170), (640, 170)])
     r = road("room_hills20A", 960, [(0, 170), (960, 170)])
     r.side_door("x", 780, 720)             # the cave back to hills16
@@ -482,7 +482,7 @@ def rooms():
     road("room_hills20B_miniboss", 1280, [(0, 419), (1280, 419)], h=480, leader=200)
 
     road("room_hills31", 960, [(0, 180), (960, 180)])
-    road("room_hills32", 960, [(0, 180), (300, 180), (380, 200), (960, 200)])
+    road("room_hills32", 960, [(0, 180), (200, 180), (300, 130), (520, 130), (620, 200), (960, 200)])
     # Kofcy's arrival: trigger at x 440, walls at -10 and width - 10, bands of
     # the arena 0-260, 400-920, 1040-1320: width 1320, one screen high.
     road("room_hills33", 1320, [(0, 200), (1320, 200)], leader=200)
@@ -502,7 +502,7 @@ def rooms():
 
     forest("room_forest1", 960, [(0, 180), (400, 180), (460, 200), (960, 200)], left="d~")
     forest("room_forest3", 960, [(0, 200), (960, 200)])
-    forest("room_forest4", 960, [(0, 200), (300, 200), (360, 170), (960, 170)])
+    forest("room_forest4", 960, [(0, 200), (200, 200), (280, 150), (480, 150), (540, 180), (960, 180)])
     forest("room_forest7", 960, [(0, 170), (500, 170), (560, 200), (960, 200)])
     forest("room_forest9", 640, [(0, 200), (640, 200)])
     # The battle-skill hint: Melphis's marker stops at x 1060.
@@ -525,8 +525,8 @@ def rooms():
     r.leader(160)
     r = forest("room_forest14", 960, [(0, 200), (960, 200)], left="d~")
     r.side_door("x", 720, 660)             # the hollow to forest21
-    forest("room_forest16", 960, [(0, 200), (400, 200), (460, 180), (960, 180)])
-    r = forest("room_forest21", 960, [(0, 180), (960, 180)])
+    forest("room_forest16", 960, [(0, 200), (260, 200), (360, 140), (600, 140), (700, 180), (960, 180)])
+    r = forest("room_forest21", 960, [(0, 180), (400, 180), (480, 200), (960, 200)])
     r.side_door("x", 220, 300)             # the hollow back to forest14
     # The rest: a save point at (480, 190). Its door-table way leads to the
     # pit (23a, or 23b once the pit was fallen through); the road goes on
@@ -546,9 +546,9 @@ def rooms():
     r.door("x", 80, 500, 560)              # below the floor -> forest12
     r.right_door("x", y1=120, y2=280)      # -> forest22
     r.leader(150, y=60)                    # falls in from the top (visit 2)
-    forest("room_forest24", 960, [(0, 200), (960, 200)], left="f")
-    forest("room_forest27", 960, [(0, 200), (960, 200)], right="a~")
-    forest("room_forest28", 960, [(0, 200), (960, 200)], left="b~", kind=DEEP)
+    forest("room_forest24", 960, [(0, 200), (300, 200), (380, 160), (600, 160), (680, 200), (960, 200)], left="f")
+    forest("room_forest27", 960, [(0, 200), (240, 200), (320, 160), (960, 160)], right="a~")
+    forest("room_forest28", 960, [(0, 200), (300, 200), (400, 140), (700, 140), (780, 180), (960, 180)], left="b~", kind=DEEP)
     forest("room_forest44", 960, [(0, 200), (960, 200)], kind=DEEP)
 
     # ---------------------------------------------------------- end screens
