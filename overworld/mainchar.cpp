@@ -15,6 +15,7 @@
 #include "overworld/examine.h"
 #include "overworld/field.h"
 #include "overworld/follower.h"
+#include "overworld/ovcontroller.h"
 #include "overworld/room_manager.h"
 #include "overworld/stand_ins.h"
 #include "overworld/terrain.h"
@@ -144,9 +145,9 @@ void obj_mainchar::break_swing() {
 void obj_mainchar::free_play() {
   const double fx = f();
   const bool may_act = battlemode == 0 || global.mnfight == 2;
-  // 1. the pause menu
+  // 1. the pause menu (run by the room's controller: without one it would never close)
   if ((control_pressed(MENU) || control_pressed(ESCAPE)) && onebuffer < 0 && grab != 2 && battlemode == 0 &&
-      global.mnfight == -1) {
+      global.mnfight == -1 && E().exists_kind(eng::kind_of<obj_ovcontroller>())) {
     global.interact = 5;
     make_fadein(-0.08);
     onebuffer = 2;

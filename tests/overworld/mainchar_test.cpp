@@ -437,6 +437,9 @@ TEST(Leader, WideModeWidensTheRoomAndMovesItsEdgeDoors) {
 TEST(Leader, PauseMenuOpensAndCloses) {
   Stage s;
   auto* l = leader_on_floor(s);
+  s.tap(MENU);
+  EXPECT_DOUBLE_EQ(global.interact, 0) << "no controller to run the menu in this room";
+  s.step(3);
   s.engine.create<obj_ovcontroller>(0, 0);
   s.tap(MENU);
   EXPECT_DOUBLE_EQ(global.interact, 5);
