@@ -10,6 +10,13 @@ void obj_afterimage::on_update() {
 
 void obj_animation::on_animation_end() { eng::engine().destroy(*this); }
 
+obj_marker* scr_marker(double x, double y, int sprite) {
+  auto* m = eng::engine().create<obj_marker>(x, y);
+  m->sprite_index = sprite;
+  m->image_speed = 0;
+  return m;
+}
+
 obj_afterimage* scr_afterimage(const eng::Instance& caller, double fade_step, int tint) {
   auto* a = eng::engine().create<obj_afterimage>(caller.x, caller.y);
   a->sprite_index = caller.sprite_index;

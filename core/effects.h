@@ -1,6 +1,7 @@
 #pragma once
 // Short-lived effect objects and their spawners.
 #include "engine/runtime/engine.h"
+#include "overworld/actor.h"
 
 // A still copy of a sprite that fades by `amt` a frame and then goes.
 class obj_afterimage : public eng::Instance {
@@ -26,6 +27,9 @@ class ShadowPass {
   virtual void shadow_add(eng::InstanceId id) = 0;
 };
 
+// A marker actor at (x, y) showing `sprite`, its animation stopped; the
+// caller sets its frame, scale, facing, depth, speed and gravity.
+obj_marker* scr_marker(double x, double y, int sprite);
 // A copy of `caller` (sprite, frame, scales, angle) tinted, drawn just behind it.
 obj_afterimage* scr_afterimage(const eng::Instance& caller, double fade_step, int tint);
 void scr_animation(double x, double y, int sprite, double speed);

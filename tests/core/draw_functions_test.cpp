@@ -59,6 +59,11 @@ TEST(Effects, AfterimageFadesAndAnimationPlaysOnce) {
   }
   EXPECT_EQ(frames_alive, 6);  // three frames at half a frame a step
   scr_shadowadd(id);           // no shadow pass: nothing happens
+
+  obj_marker* m = scr_marker(40, 50, 7);
+  EXPECT_EQ(m->sprite_index, 7);
+  EXPECT_EQ(m->image_speed, 0);
+  EXPECT_TRUE(m->is<obj_npc_parent>());  // moves by the actor physics
 }
 
 }  // namespace
