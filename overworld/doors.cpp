@@ -203,7 +203,16 @@ DoorwayRow doorway_row(const std::string& room, double x, double room_width) {
 
 }  // namespace
 
-void obj_door_entrance::on_create() { type = doorway_row(E().room_name(), x, E().room_width).type; }
+void obj_door_entrance::on_create() {
+  type = doorway_row(E().room_name(), x, E().room_width).type;
+  // A doorway made at run time gets the rooms' hidden doorway box, 48 px
+  // high like the leader, so that it can overlap him.
+  if (sprite_index < 0) {
+    sprite_index = field::sprite("spr_door");
+    image_yscale = 2.4;
+    visible = false;
+  }
+}
 
 void obj_door_entrance::on_update() {
   auto* leader = E().first<obj_mainchar>();

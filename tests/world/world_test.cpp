@@ -77,16 +77,50 @@ TEST(World, TheWayToTheMinibossPassesTheTixScene) {
   EXPECT_TRUE(without.count("room_hills25"));
 }
 
-TEST(World, EveryArrivalStandsOnGround) {
-  eng::Engine e;
-  e.set_graphics(std::make_unique<eng::Graphics>(eng::RenderBackend::null, 640, 480));
-  std::string error;
-  if (const std::string f = eng::find_data_file("sprites.json"); !f.empty()) {
-    ASSERT_TRUE(e.sprites().load(f, error)) << error;
+// The game's rooms in an engine without a window.
+struct World : eng::Engine {
+  World() {
+    set_graphics(std::make_unique<eng::Graphics>(eng::RenderBackend::null, 640, 480));
+    std::string error;
+    if (const std::string f = eng::find_data_file("sprites.json"); !f.empty()) {
+      EXPECT_TRUE(sprites().load(f, error)) << error;
+    }
+    graphics().set_sprites(&sprites());
+    EXPECT_TRUE(load_room_order(room_dir + "/order.txt", room_dir, error)) << error;
+    global = Global{};
   }
-  e.graphics().set_sprites(&e.sprites());
-  ASSERT_TRUE(e.load_room_order(room_dir + "/order.txt", room_dir, error)) << error;
+  // Arrives in a room as through a door of the code.
+  void arrive(const std::string& room, int code) {
+    global.interact = 3;
+    global.entrance = code;
+    ASSERT_TRUE(enter_room(room_index(room)));
+  }
+};
 
+TEST(World, TheLowerTownsStairLeadsBackUp) {
+  // From plot 5 the room manager makes the doorway at (780, 360) in
+  // room_town2; DOWN in it leads two rooms back, to the top of the stair.
+  World e;
+  global.plot = 5;
+  eng::Instance* manager = e.create("obj_room_manager", 0, 0);
+  ASSERT_NE(manager, nullptr);
+  manager->persistent = true;
+  e.arrive("room_town2", 3);
+  const eng::KindId leader_kind = eng::KindRegistry::get().find("obj_mainchar");
+  ASSERT_NE(e.first(leader_kind), nullptr);
+  EXPECT_EQ(e.first(leader_kind)->x, 780);
+  for (int i = 0; i < 10; ++i) e.step();
+  global.input_pressed[0] = 1;  // DOWN
+  e.step();
+  global.input_pressed[0] = 0;
+  for (int i = 0; i < 60 && e.room_name() == "room_town2"; ++i) e.step();
+  EXPECT_EQ(e.room_name(), "room_town0");
+  EXPECT_EQ(global.entrance, 4);
+}
+
+TEST(World, EveryArrivalStandsOnGround) {
+  World e;
+  std::string error;
   const eng::KindId leader_kind = eng::KindRegistry::get().find("obj_mainchar");
   ASSERT_NE(leader_kind, eng::no_kind);
   int arrivals = 0;
@@ -101,9 +135,7 @@ TEST(World, EveryArrivalStandsOnGround) {
       SCOPED_TRACE(e.room_name_of(room) + " " + roomlint::marker_of(code));
       ++arrivals;
       global = Global{};
-      global.interact = 3;
-      global.entrance = code;
-      ASSERT_TRUE(e.enter_room(room));
+      e.arrive(e.room_name_of(room), code);
       const eng::Instance* leader = e.first(leader_kind);
       ASSERT_NE(leader, nullptr);
       EXPECT_EQ(leader->x, marker->x);

@@ -403,9 +403,10 @@ def rooms():
     r = road("room_hills4", 960, [(0, 180), (400, 180), (460, 200), (960, 200)])
     r.side_door("x", 720, 680)             # the cave mouth to hills10
     road("room_hills7", 960, [(0, 200), (240, 200), (320, 140), (560, 140), (620, 170), (960, 170)])
-    # The rune gate: wall at (380, 120) four tiles high, fence at (380, 200),
-    # buttons at x 220, 260, 300: the ground lies at y 200.
-    road("room_hills8", 800, [(0, 170), (100, 170), (130, 200), (800, 200)], leader=160)
+    # The rune gate: wall at (380, 120) four tiles high (to y 200) and the
+    # fence below it at (380, 200), 30 px high, standing on the ground at
+    # y 230; buttons at x 220, 260, 300.
+    road("room_hills8", 800, [(0, 190), (100, 190), (140, 230), (800, 230)], leader=160)
     road("room_hills9", 640, [(0, 200), (200, 200), (260, 170), (380, 170), (440, 200), (640, 200)])
     r = road("room_hills10", 960, [(0, 200), (960, 200)])
     r.side_door("x", 200, 260)             # the cave mouth back to hills4
@@ -441,7 +442,7 @@ def rooms():
     # The bar: doorways at x 220 (type 0: x > 128; x >= 140 makes door_x back
     # to hills26) and at x 40 (type 1, door_a to the back room).
     r = room("room_hills28_bar1", w=320, **INN)
-    r.profile([(0, 216), (320, 216)])
+    r.profile([(0, 219), (320, 219)])              # the bar figure at (160, 175) stands on it
     r.edge_walls()
     r.doorway(220)
     r.doorway(40)
@@ -452,7 +453,7 @@ def rooms():
     # The back room: the card table, the leader at x 160 during the game;
     # Tix stands at (74, 165). Its back door opens on the road beyond.
     r = room("room_hills28_bar2", w=320, **INN)
-    r.profile([(0, 216), (320, 216)])
+    r.profile([(0, 219), (320, 219)])
     r.edge_walls(right=False)
     r.doorway(30)                          # -> bar1
     r.marker("a", 160)
@@ -463,14 +464,14 @@ def rooms():
     r = road("room_hills29", 960, [(0, 180), (960, 180)], left="b~", right="a")
     r.side_door("x", 460, 540)             # the gully to hills17
 
-    # The tall gorge: ground at y 900; gates at (860, 820) and (0, 820),
-    # buttons at x 200-320.
-    r = road("room_hills16", 960, [(0, 900), (960, 900)], h=960, leader=120, left="b")
+    # The tall gorge: gates at (860, 820) and (0, 820) with their fences at
+    # y 900, so the ground lies at 930; buttons at x 200-320.
+    r = road("room_hills16", 960, [(0, 930), (960, 930)], h=990, leader=120, left="b")
     r.markers = [m for m in r.markers if m["kind"] != "obj_marker_a"]
     r.marker("a", 40)
     r.side_door("x", 580, 660)             # the cave to hills20A
-    # Gate at (720, 140): ground at y 220.
-    r = road("room_hills17", 960, [(0, 220), (960, 220)], h=280)
+    # Gate at (720, 140), its fence at y 220: ground at y 250.
+    r = road("room_hills17", 960, [(0, 250), (960, 250)], h=300)
     r.side_door("x", 320, 400)             # the gully back to hills29
     road("room_hills18", 960, [(0, 200), (300, 200), (420, 110), (640, 110), (760, 170), (960, 170)])
     road("room_hills19", 640, [(0, 170), (640, 170)])
@@ -528,10 +529,10 @@ def rooms():
     forest("room_forest16", 960, [(0, 200), (260, 200), (360, 140), (600, 140), (700, 180), (960, 180)])
     r = forest("room_forest21", 960, [(0, 180), (400, 180), (480, 200), (960, 200)])
     r.side_door("x", 220, 300)             # the hollow back to forest14
-    # The rest: a save point at (480, 190). Its door-table way leads to the
+    # The rest: a save point at (480, 190) stands on the ground. Its door-table way leads to the
     # pit (23a, or 23b once the pit was fallen through); the road goes on
     # three rooms ahead to forest24.
-    r = forest("room_forest22", 960, [(0, 220), (960, 220)], right="e")
+    r = forest("room_forest22", 960, [(0, 210), (960, 210)], right="e")
     r.side_door("x", 780, 720)             # down to the pit
     # The firecracker: the floor at y 300, dust strips at y 298-322.
     r = forest("room_forest23a", 960, [(0, 300), (960, 300)], h=360, left="x", right=None)
