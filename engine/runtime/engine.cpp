@@ -104,7 +104,6 @@ Instance* Engine::create(KindId kind, double x, double y) {
   instances_.push_back(std::move(made));
   index_instance(inst);
   collision_->on_created(inst);
-  if (trace) trace(inst, "create");
   inst.on_create();
   return &inst;
 }
@@ -123,7 +122,6 @@ void Engine::destroy(Instance& inst, bool run_destroy_handler) {
   inst.alive = false;
   removed_pending_ = true;
   if (run_destroy_handler) {
-    if (trace) trace(inst, "destroy");
     inst.on_destroy();
   }
 }
@@ -275,7 +273,6 @@ bool Engine::enter_room(int index) {
   if (room_ >= 0)
     for (Instance* i : all())
       if (i->alive) {
-        if (trace) trace(*i, "room_end");
         i->on_room_end();
       }
   for (auto& i : instances_)
@@ -307,12 +304,10 @@ bool Engine::enter_room(int index) {
     instances_.push_back(std::move(made));
     index_instance(inst);
     collision_->on_created(inst);
-    if (trace) trace(inst, "create");
     inst.on_create();
   }
   for (Instance* i : all())
     if (i->alive) {
-      if (trace) trace(*i, "room_start");
       i->on_room_start();
     }
   return true;
@@ -392,14 +387,16 @@ void Engine::run_timers() {
     bool armed = false;
     for (int t : i->timer) armed |= t > 0;
     if (!armed) continue;
-    for (int t = 0; t < timer_count && i->alive; ++t) {
-      if (i->timer[t] <= 0) continue;
-      if (--i->timer[t] == 0) {
+    // Count every timer down first, then fire the ones that ran out, so a
+    // timer that one handler sets is not counted down in the same frame.
+    std::array<bool, timer_count> expired{};
+    for (int t = 0; t < timer_count; ++t)
+      if (i->timer[t] > 0 && --i->timer[t] == 0) {
         i->timer[t] = -1;  // off unless the handler sets it again
-        if (trace) trace(*i, "timer");
-        i->on_timer(t);
+        expired[t] = true;
       }
-    }
+    for (int t = 0; t < timer_count && i->alive; ++t)
+      if (expired[t]) i->on_timer(t);
   }
 }
 
@@ -457,7 +454,6 @@ void Engine::run_motion() {
       i->y = ps.origin_y + here.y;
       if (ended) {
         if (ps.end_action == PathEnd::stop) ps.path = -1;
-        if (trace) trace(*i, "path_end");
         i->on_path_end();
       }
     }
@@ -479,7 +475,6 @@ void Engine::run_collisions() {
       for (Instance* other : collision_->instance_place_list(*i, i->x, i->y, kind)) {
         if (!i->alive) break;
         if (!other->alive) continue;
-        if (trace) trace(*i, "collision");
         i->on_collision(*other);
       }
     }
@@ -497,7 +492,6 @@ void Engine::run_animation() {
       if (i->image_index >= frames && i->image_index < 2 * frames) i->image_index -= frames;
       else i->image_index = std::fmod(i->image_index, frames);
       if (i->image_index < 0) i->image_index += frames;
-      if (trace) trace(*i, "animation_end");
       i->on_animation_end();
     }
   }

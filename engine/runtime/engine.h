@@ -138,9 +138,6 @@ class Engine {
 
   CollisionWorld& collision() { return *collision_; }
 
-  // A log of handler calls, for tests of the frame order (off unless set).
-  std::function<void(const Instance&, const char*)> trace;
-
  private:
   friend class CollisionWorld;
   void run_pass(void (Instance::*handler)());

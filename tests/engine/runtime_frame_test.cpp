@@ -190,6 +190,25 @@ TEST_F(FrameTest, TimersFireKFramesLaterAndCanBeReArmed) {
   }
 }
 
+// Timer 0 arms timer 3, which must not be counted down in the same frame.
+class fx_chain : public eng::Instance {
+  QM_KIND(fx_chain, eng::Instance)
+ public:
+  std::vector<std::pair<int, uint64_t>> fired;
+  void on_timer(int n) override {
+    fired.emplace_back(n, eng::engine().frame());
+    if (n == 0) timer[3] = 2;
+  }
+};
+QM_REGISTER_KIND(fx_chain);
+
+TEST_F(FrameTest, ATimerArmedByAnotherFiresItsFullCountLater) {
+  auto* c = engine.create<fx_chain>(0, 0);
+  c->timer[0] = 1;
+  for (int i = 0; i < 5; ++i) engine.step();
+  EXPECT_EQ(c->fired, (std::vector<std::pair<int, uint64_t>>{{0, 0}, {3, 2}}));
+}
+
 TEST_F(FrameTest, UserEventsReachAKindAndItsDescendants) {
   make("parent");
   auto* child = engine.create<fx_child_logger>(0, 0);
