@@ -21,10 +21,10 @@ class FakePlatform : public eng::Platform {
 
 }  // namespace
 
-Game::Game() {
+Game::Game(const std::string& savedir) {
   global = Global{};
   auto p = std::make_unique<FakePlatform>();
-  p->set_save_dir(dir.path().string());
+  p->set_save_dir(savedir.empty() ? dir.path().string() : savedir);
   eng::set_platform(std::move(p));
   engine = std::make_unique<eng::Engine>();
   engine->set_graphics(std::make_unique<eng::Graphics>(eng::RenderBackend::software, 640, 480));

@@ -17,7 +17,8 @@ namespace screens_test {
 
 class Game {
  public:
-  Game();
+  // The save directory is a fresh temporary folder, or `savedir` when given.
+  explicit Game(const std::string& savedir = "");
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
