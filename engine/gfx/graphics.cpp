@@ -6,6 +6,7 @@
 
 #include "engine/assets/sprite_library.h"
 #include "engine/gfx/font.h"
+#include "engine/gfx/particle_world.h"
 #include "engine/runtime/log.h"
 
 namespace eng {
@@ -50,7 +51,7 @@ std::string find_data_file(const std::string& relative) {
 Graphics::Graphics() : Graphics(RenderBackend::null, 640, 480) {}
 
 Graphics::Graphics(RenderBackend backend, int picture_w, int picture_h)
-    : backend_(backend), fonts_(std::make_unique<FontSet>(*this)) {
+    : backend_(backend), fonts_(std::make_unique<FontSet>(*this)), particles_(make_particle_world()) {
   picture_w = std::max(1, picture_w);
   picture_h = std::max(1, picture_h);
   picture_ = Image(picture_w, picture_h, 0xFF000000);

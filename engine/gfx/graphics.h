@@ -16,6 +16,7 @@ namespace eng {
 class SpriteLibrary;
 struct SpriteInfo;
 class FontSet;
+class ParticleWorld;
 
 enum class RenderBackend { window, software, null };
 
@@ -87,6 +88,7 @@ class Graphics {
   const Image& sprite_image(int sprite);
   const Image* background_image(int number);
   FontSet& fonts() { return *fonts_; }
+  ParticleWorld& particles() { return *particles_; }
   DrawState& state() { return state_; }
 
   // ---- picture and window
@@ -166,6 +168,7 @@ class Graphics {
   std::unordered_map<int, std::unique_ptr<DynamicSprite>> dynamic_;
   int next_dynamic_ = 100000;
   std::unique_ptr<FontSet> fonts_;
+  std::unique_ptr<ParticleWorld> particles_;
 };
 
 // Makes the picture of a backend: a window, an off-screen software picture
