@@ -105,7 +105,7 @@ TEST(Walk, TheRoadsOfTheHillsAndTheForest) {
 TEST(Walk, ASideWayIsTakenByAJump) {
   // The overgrown path of woods6A opens above the path at x 560: walking
   // under it keeps to the road, jumping into it leads to woods0.
-  const Walk w = walk("room_woods6A", "10 press Right\n125 release Right\n118 tap Z 30\n", 300);
+  const Walk w = walk("room_woods6A", "10 press Right\n134 release Right\n123 tap Z 30\n", 300);
   EXPECT_EQ(joined(w.rooms), joined({"room_woods6A", "room_woods0"})) << w.log;
 }
 
