@@ -312,7 +312,7 @@ void device_menu::draw_file_card() {
   eng::draw_set_halign(halign);
   eng::draw_sprite_ext(eng::sprite_find("spr_gild_icon"), 0, x2 - 14 - eng::string_width(gild) - 12, y1 + 44, 1, 1,
                        0, eng::c_white, m_alpha > 1 ? 1 : m_alpha);
-  draw_party_figures_row(s, x1 + 10, y2 - 26);
+  draw_party_figures_row(s, x1 + 10, y1 + 27);
   const std::string rows[2] = {scr_lang_get_string("devicemenu_draw_continue"), scr_lang_get_string("misc_back")};
   for (int i = 0; i < 2; ++i)
     text_at(x1 + 16, v.y + card_rows_y + row_step * i, rows[i], menucoord[1] == i ? eng::c_white : unselected,
@@ -348,6 +348,7 @@ void device_menu::on_draw() {
   screens::draw_view_cover(1 - s_alpha);
   // 3.
   if (menunum != leaving && m_alpha < 1) m_alpha = std::min(1.0, m_alpha + 0.05);
+  const int own_font = eng::draw_get_font();
   scr_lang_draw_set_font("main");
   // 4. The logo and the chapter line.
   if (menunum == main_list || menunum == file_card) draw_logo();
@@ -372,6 +373,7 @@ void device_menu::on_draw() {
   // 9. The cursor.
   if (menunum == main_list || menunum == file_card || menunum == controls)
     eng::draw_sprite(eng::sprite_find("spr_cursor_blur"), std::floor(cur_shine / 8), cx[0], cy[0]);
+  eng::draw_set_font(own_font);
   // 10-11.
   screens::draw_view_cover(1 - s_alpha);
   if (menunum != leaving && s_alpha < 1) s_alpha = std::min(1.0, s_alpha + 0.05);
