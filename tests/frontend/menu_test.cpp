@@ -2,6 +2,8 @@
 // the language row and the last row.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/audio_functions.h"
 #include "core/global.h"
 #include "core/obj_time.h"
@@ -16,9 +18,11 @@ namespace {
 using screens_test::Game;
 using namespace screens_test;
 
-// The menu standing in room_menu, created now (as the logo's end makes it).
-device_menu* open_menu(Game& g) {
+// The menu standing in room_menu, created now (as the logo's end makes it),
+// after `files` has written what the menu should find.
+device_menu* open_menu(Game& g, const std::function<void()>& files = {}) {
   g.start_in("room_menu");
+  if (files) files();
   g.step();
   if (auto* logo = g.find<PROCESS_LOGO>()) g.engine->destroy(*logo);
   return g.engine->create<device_menu>(0, 0);
@@ -99,15 +103,13 @@ TEST(Menu, FileRowsOpenOnlyWithTheirSaveAndTheTemporarySave) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Game g;
-    g.start_in("room_menu");
-    if (c.slot_file) write_slot(1, 5);
-    if (!c.temp_file) std::remove(g.dir.file(save_file_name(temp_slot)).c_str());
-    if (c.temp_file && !c.slot_file) {
-      ASSERT_TRUE(scr_tempsave());
-    }
-    g.step();
-    if (auto* logo = g.find<PROCESS_LOGO>()) g.engine->destroy(*logo);
-    auto* m = g.engine->create<device_menu>(0, 0);
+    device_menu* m = open_menu(g, [&] {
+      if (c.slot_file) write_slot(1, 5);
+      if (!c.temp_file) std::remove(g.dir.file(save_file_name(temp_slot)).c_str());
+      if (c.temp_file && !c.slot_file) {
+        EXPECT_TRUE(scr_tempsave());
+      }
+    });
     g.steps(3);
     g.tap(key_down);
     g.tap(key_down);  // FILE 2
@@ -121,11 +123,7 @@ TEST(Menu, FileRowsOpenOnlyWithTheirSaveAndTheTemporarySave) {
 TEST(Menu, FileCardBackByConfirmOrCancel) {
   for (SDL_Keycode back : {key_confirm, key_cancel}) {
     Game g;
-    g.start_in("room_menu");
-    write_slot(0, 5);
-    g.step();
-    if (auto* logo = g.find<PROCESS_LOGO>()) g.engine->destroy(*logo);
-    auto* m = g.engine->create<device_menu>(0, 0);
+    device_menu* m = open_menu(g, [] { write_slot(0, 5); });
     g.steps(3);
     g.tap(key_down);
     g.tap(key_confirm);
@@ -144,15 +142,13 @@ TEST(Menu, FileCardBackByConfirmOrCancel) {
 
 TEST(Menu, ContinueRestoresBindingsAndLoadsTheSavedRoom) {
   Game g;
-  g.start_in("room_menu");
-  global.gild = 77;
-  write_slot(2, g.engine->room_index("room_woods3"));
-  global.gild = 0;
-  // A binding file with one key changed, one missing and one out of range.
-  g.dir.write("config_2.ini", "[KEYBOARD_CONTROLS]\n4=65\n5=999\n[GAMEPAD_CONTROLS]\n4=32771\n");
-  g.step();
-  if (auto* logo = g.find<PROCESS_LOGO>()) g.engine->destroy(*logo);
-  auto* m = g.engine->create<device_menu>(0, 0);
+  device_menu* m = open_menu(g, [&] {
+    global.gild = 77;
+    write_slot(2, g.engine->room_index("room_woods3"));
+    global.gild = 0;
+    // A binding file with one key changed, one missing and one out of range.
+    g.dir.write("config_2.ini", "[KEYBOARD_CONTROLS]\n4=65\n5=999\n[GAMEPAD_CONTROLS]\n4=32771\n");
+  });
   const double roll = global.flag[6147];
   g.steps(20);  // fully lit
   for (int i = 0; i < 3; ++i) g.tap(key_down);
@@ -175,11 +171,7 @@ TEST(Menu, ContinueRestoresBindingsAndLoadsTheSavedRoom) {
 
 TEST(Menu, ContinueOfASaveThatCannotBeReadStaysInTheMenu) {
   Game g;
-  g.start_in("room_menu");
-  write_slot(0, 5);
-  g.step();
-  if (auto* logo = g.find<PROCESS_LOGO>()) g.engine->destroy(*logo);
-  auto* m = g.engine->create<device_menu>(0, 0);
+  device_menu* m = open_menu(g, [] { write_slot(0, 5); });
   g.dir.write(save_file_name(0), "garbled\n");  // damaged after the menu looked
   g.steps(3);
   g.tap(key_down);

@@ -59,6 +59,14 @@ void set_lang(const std::string& lang) {
   if (global.lang != lang) scr_change_lang();
 }
 
+// A game standing in a room, in a language.
+void in_room(Game& g, const std::string& room, const std::string& lang, bool wide = false) {
+  g.start_in(room);
+  set_lang(lang);
+  if (wide) global.border_enabled = 2;
+  g.step();
+}
+
 class Pictures : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Pictures, IntroAndLogo) {
@@ -126,9 +134,7 @@ TEST_P(Pictures, MenuWide) {
 TEST_P(Pictures, NameEntry) {
   const std::string lang = GetParam();
   Game g;
-  g.start_in("room_woods3");
-  set_lang(lang);
-  g.step();
+  in_room(g, "room_woods3", lang);
   auto* n = g.engine->create<device_namer_ingame>(0, 0);
   n->char_ = 1;
   global.charname[1] = scr_lang_get_string("global_name_char1");
@@ -142,10 +148,7 @@ TEST_P(Pictures, SaveDialog) {
   const std::string lang = GetParam();
   for (bool wide : {false, true}) {
     Game g;
-    g.start_in("room_woods3");
-    set_lang(lang);
-    if (wide) global.border_enabled = 2;
-    g.step();
+    in_room(g, "room_woods3", lang, wide);
     global.charname[1] = lang == "ru" ? "Бон" : "Bon";
     global.gild = 12;
     global.time = 4000;
@@ -166,9 +169,7 @@ TEST_P(Pictures, SaveDialog) {
 TEST_P(Pictures, GameOver) {
   const std::string lang = GetParam();
   Game g;
-  g.start_in("room_woods3");
-  set_lang(lang);
-  g.step();
+  in_room(g, "room_woods3", lang);
   ASSERT_TRUE(scr_tempsave());
   scr_gameover();
   auto* go = g.find<obj_gameover>();
@@ -180,9 +181,7 @@ TEST_P(Pictures, GameOver) {
 TEST_P(Pictures, TitleCard) {
   const std::string lang = GetParam();
   Game g;
-  g.start_in("room_town1");
-  set_lang(lang);
-  g.step();
+  in_room(g, "room_town1", lang);
   g.engine->create<obj_titlecard>(0, 0);
   g.steps(60);
   check(g, {"titlecard", 140, 20, 500, 90}, lang);
