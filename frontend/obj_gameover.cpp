@@ -138,9 +138,13 @@ void obj_gameover::leave() {
 }
 
 void obj_gameover::on_draw_begin() {
-  // Under the fallen figure's feet (its sprites stand on their top-left corner).
-  if (phase >= 2)
-    eng::draw_sprite(eng::sprite_find("spr_gameover_spotlight"), 0, global.char0x - ws + 13, global.char0y + 46);
+  // Under the fallen figure's feet, wherever its sprite keeps its origin.
+  if (phase >= 2) {
+    const int figure = eng::sprite_find("spr_bon_dead");
+    const double fx = eng::sprite_get_width(figure) / 2.0 - eng::sprite_get_xoffset(figure);
+    const double fy = eng::sprite_get_height(figure) - eng::sprite_get_yoffset(figure) - 2;
+    eng::draw_sprite(eng::sprite_find("spr_gameover_spotlight"), 0, global.char0x - ws + fx, global.char0y + fy);
+  }
 }
 
 double obj_gameover::skip_cover_alpha() const {
