@@ -2,9 +2,11 @@
 
 #include <SDL2/SDL.h>
 #include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <filesystem>
 
 extern char** environ;
@@ -65,6 +67,11 @@ bool Platform::open_default(const std::string& target) const {
   const char* argv[] = {"xdg-open", target.c_str(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+  // The opener ends on its own; a waiting thread collects it so no zombie is left.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
   return true;
 }
 
