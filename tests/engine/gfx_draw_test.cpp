@@ -4,6 +4,7 @@
 
 #include "engine/assets/sprite_library.h"
 #include "engine/gfx/draw.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -14,8 +15,6 @@ using namespace eng;
 class GfxDraw : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("gfx_draw_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
     // 4×2, two frames: frame 0 red on the left half, blue on the right; frame 1 all green.
     Image strip(8, 2, 0);
     for (int y = 0; y < 2; ++y)
@@ -31,11 +30,9 @@ class GfxDraw : public ::testing::Test {
     g_.make_current();
     g_.begin_picture(c_black, 0, 0, 320, 240);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   void write(const std::string& name, const Image& img) {
     std::string error;
-    ASSERT_TRUE(save_png((dir_ / name).string(), img, error)) << error;
+    ASSERT_TRUE(save_png(dir_.file(name), img, error)) << error;
   }
   SpriteInfo info(int number, const std::string& name, int frames, int w, int h, const std::string& file) {
     SpriteInfo i;
@@ -44,12 +41,12 @@ class GfxDraw : public ::testing::Test {
     i.frames = frames;
     i.width = w;
     i.height = h;
-    i.file = (dir_ / file).string();
+    i.file = dir_.file(file);
     return i;
   }
   Pixel at(int x, int y) const { return g_.picture().at(x, y) & 0xFFFFFF; }
 
-  std::filesystem::path dir_;
+  testing_support::TempDir dir_;
   SpriteLibrary sprites_;
   Graphics g_{RenderBackend::software, 640, 480};
 };
@@ -239,6 +236,34 @@ TEST_F(GfxDraw, TextIsDrawnWithAlignment) {
       if (at(x, y)) left = std::min(left, x), right = std::max(right, x);
   EXPECT_LT(right, 200);  // ends at x 100 (picture 200)
   EXPECT_GT(left, 200 - 2 * static_cast<int>(string_width("W")) - 1);
+}
+
+TEST_F(GfxDraw, BackgroundLayersTileFromTheirOffsets) {
+  const Image* bg = g_.background_image(17);
+  ASSERT_NE(bg, nullptr);
+  std::array<BackgroundLayer, background_layer_count> layers{};
+  BackgroundLayer& tiled = layers[2];
+  tiled.visible = true;
+  tiled.image = 17;
+  tiled.x = -6;
+  tiled.y = -20;
+  tiled.htiled = true;
+  BackgroundLayer& front = layers[5];
+  front = tiled;
+  front.foreground = true;
+  front.image = 5;
+  g_.begin_picture(c_black, 1000, 0, 320, 240);  // the view far to the right of the image's first copy
+  g_.draw_backgrounds(layers, false);
+  for (int px : {0, 101, 333, 639}) {
+    const int room_x = 1000 + px / 2, room_y = 50;
+    const int ix = ((room_x + 6) % bg->w + bg->w) % bg->w, iy = room_y + 20;
+    EXPECT_EQ(at(px, room_y * 2), bg->at(ix, iy) & 0xFFFFFF) << px;
+  }
+  EXPECT_EQ(at(10, 2 * (bg->h - 20) + 1), 0u);  // not tiled downwards: black below the image
+  // The foreground layer waits for the foreground pass.
+  const Pixel before = at(300, 100);
+  g_.draw_backgrounds(layers, true);
+  EXPECT_NE(at(300, 100), before);
 }
 
 TEST(GfxNull, DrawsNothingButKeepsStateAndMeasures) {
