@@ -131,7 +131,7 @@ void device_namer_ingame::on_draw() {
   // 5. The grid.
   const double gx = v.x + ws + 56, gy = v.y + 112;
   if (running) {
-    eng::draw_sprite_ext(eng::sprite_find("spr_cursor"), std::floor(cur_shine / 10), gx + cell * pos[0] - 11,
+    eng::draw_sprite_ext(eng::sprite_find("spr_cursor"), std::floor(cur_shine / 10), gx + cell * pos[0] - 9,
                          gy + cell * pos[1] + 3, 1, 1, 0, eng::make_colour_rgb(128, 128, 128), m_alpha - 0.2);
     eng::draw_set_alpha(m_alpha);
     for (size_t i = 0; i < letter.size(); ++i)
