@@ -1,0 +1,205 @@
+// The long run: the real game, headless, on every room of the world in turn,
+// played by seeded random input. It must neither crash nor leave the field
+// without an owner of the inputs: `interact` may be taken by a conversation, a
+// door or the pause menu, but one of them has to give it back.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/global.h"
+#include "core/obj_initializer.h"
+#include "dialogue/message_sets.h"
+#include "dialogue/obj_dialoguer.h"
+#include "engine/audio/audio.h"
+#include "engine/gfx/graphics.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/platform.h"
+#include "engine/runtime/room.h"
+#include "overworld/examine.h"
+#include "overworld/mainchar.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// The keys of the default bindings: arrows, jump/confirm, action/cancel, menu,
+// grab, magic, enter, shift, escape.
+constexpr std::array<SDL_Keycode, 12> keys = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP,    SDLK_DOWN,     SDLK_z,      SDLK_x,
+                                              SDLK_SPACE, SDLK_c,    SDLK_d,     SDLK_RETURN,   SDLK_LSHIFT, SDLK_ESCAPE};
+
+// A player pressing at random: each key goes down and up on its own, the
+// arrows held longer, so the leader walks, jumps and opens menus.
+class Player {
+ public:
+  explicit Player(uint32_t seed) : gen_(seed) {}
+  eng::DeviceState next() {
+    for (size_t k = 0; k < keys.size(); ++k) {
+      if (left_[k] > 0) {
+        if (--left_[k] == 0) state_.keys.erase(keys[k]);
+        continue;
+      }
+      const bool arrow = k < 4, menu = keys[k] == SDLK_SPACE || keys[k] == SDLK_ESCAPE;
+      std::uniform_int_distribution<int> chance(0, arrow ? 40 : menu ? 600 : 90);
+      if (chance(gen_) == 0) {
+        std::uniform_int_distribution<int> hold(1, arrow ? 120 : 20);
+        left_[k] = hold(gen_);
+        state_.keys.insert(keys[k]);
+      }
+    }
+    return state_;
+  }
+
+ private:
+  std::mt19937 gen_;
+  std::array<int, keys.size()> left_{};
+  eng::DeviceState state_;
+};
+
+// A sign beside the leader's start, made the way the field's examinable
+// things are: examining it opens a conversation with a choice, and the sign
+// gives the controls back when the box has gone.
+class qa_sign : public obj_interactable {
+  QM_KIND(qa_sign, obj_interactable)
+ public:
+  void on_user_event(int n) override {
+    if (n != 0) return;
+    myinteract = 3;
+    global.interact = 1;
+    global.fc = 0;
+    global.typer = 6;
+    global.msc = 14;
+    scr_text(global.msc);
+    eng::engine().create<obj_dialoguer>(0, 0);
+  }
+  void on_update() override {
+    if (myinteract == 3 && d_ex() == 0) {
+      global.interact = 0;
+      myinteract = 0;
+      if (auto* leader = eng::engine().first<obj_mainchar>()) leader->onebuffer = 2;
+    }
+  }
+};
+QM_REGISTER_KIND(qa_sign);
+
+void put_sign(eng::Engine& e) {
+  global.lang_map["obj_avery_npc_misc0"] = "Lovely day./";
+  global.lang_map["obj_avery_npc_misc1"] = "\\E2Isn't it?/";
+  global.lang_map["obj_avery_npc_misc2"] = "Walk with me?&&   Yes&   No\\C2";
+  global.lang_map["obj_avery_npc_misc3"] = "Great!/";
+  global.lang_map["obj_avery_npc_misc4"] = "\\E3Let's go.%";
+  global.lang_map["obj_avery_npc_misc5"] = "See you./%";
+  auto* leader = e.first<obj_mainchar>();
+  if (!leader) return;
+  for (double side : {-1.0, 1.0}) {
+    auto* sign = e.create<qa_sign>(leader->x + side * 24, leader->y + 48);
+    sign->sprite_index = e.sprites().find("spr_interactable_sign");
+    sign->image_xscale = 2;
+    sign->image_yscale = 4;
+  }
+}
+
+std::vector<std::string> world_rooms() {
+  std::vector<std::string> order;
+  std::string error;
+  EXPECT_TRUE(eng::load_room_order(std::string(QM_SOURCE_DIR) + "/rooms/order.txt", order, error)) << error;
+  return order;
+}
+
+// One start of the program in `room` on the state of a new game, as `--room` does.
+struct GameRun {
+  explicit GameRun(const std::string& room, uint64_t seed) {
+    eng::platform().set_save_dir(dir.path().string());
+    engine = std::make_unique<eng::Engine>();
+    engine->random().seed(seed);
+    engine->set_graphics(eng::make_graphics(eng::RenderBackend::null, 640, 480));
+    eng::set_audio(eng::Audio::open(false));
+    engine->add_service(&eng::audio());
+    std::string error;
+    const std::string rooms = std::string(QM_SOURCE_DIR) + "/rooms";
+    EXPECT_TRUE(engine->load_room_order(rooms + "/order.txt", rooms, error)) << error;
+    if (const std::string f = eng::find_data_file("sprites.json"); !f.empty()) engine->sprites().load(f, error);
+    engine->graphics().set_sprites(&engine->sprites());
+    if (const std::string f = eng::find_data_file("sounds.json"); !f.empty()) eng::audio().load_manifest(f, error);
+    if (const std::string f = eng::find_data_file("paths.json"); !f.empty()) engine->load_paths(f);
+    engine->on_restart = [](eng::Engine& e) { e.enter_room(0); };
+    global = Global{};
+    game_startup();
+    started = engine->enter_room(engine->room_index(room));
+  }
+  ~GameRun() { engine.reset(); }
+
+  testing_support::TempDir dir;
+  std::unique_ptr<eng::Engine> engine;
+  bool started = false;
+};
+
+// How long the inputs may stay taken while the player keeps pressing keys: a
+// long conversation is over in well under this.
+constexpr int longest_hold = 40 * 60;
+
+TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
+  const std::vector<std::string> rooms = world_rooms();
+  ASSERT_GT(rooms.size(), 90u);
+  std::mt19937 pick(20261226);
+  long frames = 0;
+  std::array<long, 8> taken{};  // frames by value of interact
+  int room_changes = 0;
+  std::ostringstream stuck;
+  for (size_t r = 0; r < rooms.size(); ++r) {
+    const std::string& room = rooms[r];
+    GameRun run(room, 1000 + r);
+    ASSERT_TRUE(run.started) << room;
+    // Half the runs with Avery in the party, so a follower walks along.
+    if (pick() % 2 == 0) global.char_[1] = 2;
+    put_sign(*run.engine);
+    Player player(static_cast<uint32_t>(pick()));
+    const int length = 600 + static_cast<int>(pick() % 600);
+    int held = 0;
+    double holder = 0;
+    for (int f = 0; f < length && !run.engine->ended(); ++f) {
+      run.engine->input().advance(player.next());
+      const int before = run.engine->room();
+      run.engine->step();
+      ++frames;
+      room_changes += run.engine->room() != before;
+      ++taken[static_cast<size_t>(std::clamp(global.interact, 0.0, 7.0))];
+      held = global.interact != 0 ? held + 1 : 0;
+      holder = global.interact;
+      if (held > longest_hold) break;
+    }
+    // Then the keys let go but for a confirm, a cancel and the menu key now
+    // and then: whatever took the inputs has this long to give them back.
+    for (int f = 0; held > 0 && f < longest_hold && !run.engine->ended(); ++f) {
+      eng::DeviceState d;
+      if (f % 30 < 2) d.keys.insert(f % 90 < 30 ? SDLK_z : f % 90 < 60 ? SDLK_x : SDLK_SPACE);
+      run.engine->input().advance(d);
+      run.engine->step();
+      ++frames;
+      holder = global.interact;
+      held = global.interact != 0 ? held + 1 : 0;
+    }
+    if (held > 0)
+      stuck << "from " << room << ": interact " << holder << " in " << run.engine->room_name() << " for " << held
+            << " frames\n";
+  }
+  EXPECT_EQ(stuck.str(), "");
+  // The run went places: through doors, into conversations and the menu.
+  EXPECT_GT(frames, 80000);
+  EXPECT_GT(room_changes, 30);
+  EXPECT_GT(taken[1], 0) << "conversations";
+  EXPECT_GT(taken[3], 0) << "doors";
+  EXPECT_GT(taken[5], 0) << "the menu";
+  std::printf("%ld frames, %d room changes, frames by interact:", frames, room_changes);
+  for (long t : taken) std::printf(" %ld", t);
+  std::printf("\n");
+}
+
+}  // namespace
