@@ -50,6 +50,9 @@ void obj_ovcontroller::on_create() {
       f->myself = static_cast<double>(i);
       f->target = 12 * static_cast<double>(i);
       f->char_ = names[static_cast<size_t>(ch)];
+      // Drawn behind the leader, the second slot behind the first: where the
+      // party stands together the leader stays in sight.
+      f->depth = leader->depth + static_cast<double>(i);
       global.cinstance[i] = f->id;
     }
   }

@@ -58,6 +58,8 @@ TEST(Controller, PartyTablesAndFollowers) {
       EXPECT_EQ(f->char_, names[slot - 1]);
       EXPECT_DOUBLE_EQ(f->myself, slot);
       EXPECT_DOUBLE_EQ(f->target, 12 * slot);
+      // Drawn behind the leader (larger depth is further back), slot 2 behind slot 1.
+      EXPECT_GT(f->depth, slot == 1 ? p.leader->depth : p.follower(1)->depth) << f->char_;
     }
     for (int slot = 0; slot < 3; ++slot) {
       const auto ch = static_cast<size_t>(c.chars[static_cast<size_t>(slot)]);
