@@ -215,6 +215,12 @@ const Image& Graphics::sprite_image(int sprite) {
   } else {
     img = stand_in(1, 8, 8);
   }
+  const int frames = info ? std::max(1, info->frames) : 1, fw = img.w / frames;
+  std::vector<RowSpan>& spans = sprite_spans_[sprite];
+  for (int f = 0; f < frames; ++f) {
+    const std::vector<RowSpan> one = row_spans(img, f * fw, 0, fw, img.h);
+    spans.insert(spans.end(), one.begin(), one.end());
+  }
   return sprite_images_.emplace(sprite, std::move(img)).first->second;
 }
 
@@ -260,6 +266,11 @@ void Graphics::draw_sprite_general(int sprite, double frame, double left, double
   const double kx = static_cast<double>(img.w / frames) / info->width, ky = static_cast<double>(img.h) / info->height;
   Source src{&img, static_cast<int>(f * (img.w / frames) + l * kx), static_cast<int>(t * ky),
              static_cast<int>(std::lround((r - l) * kx)), static_cast<int>(std::lround((b - t) * ky)), flat};
+  // Whole-width parts skip the frame's transparent sides.
+  auto spans = sprite_spans_.find(sprite);
+  if (src.w == img.w / frames && spans != sprite_spans_.end() &&
+      spans->second.size() == static_cast<size_t>(frames) * img.h)
+    src.spans = &spans->second[static_cast<size_t>(f) * img.h + src.y];
   const double rad = angle * M_PI / 180.0, c = std::cos(rad), s = std::sin(rad);
   const double lx[4] = {-ox, r - l - ox, r - l - ox, -ox};
   const double ly[4] = {-oy, -oy, b - t - oy, b - t - oy};

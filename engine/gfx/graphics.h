@@ -163,6 +163,7 @@ class Graphics {
 
   const SpriteLibrary* sprites_ = nullptr;
   std::unordered_map<int, Image> sprite_images_;
+  std::unordered_map<int, std::vector<RowSpan>> sprite_spans_;  // frame after frame, a span a row
   std::unordered_map<int, std::unique_ptr<Image>> backgrounds_;  // null: no picture
   struct DynamicSprite;
   std::unordered_map<int, std::unique_ptr<DynamicSprite>> dynamic_;

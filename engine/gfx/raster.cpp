@@ -86,27 +86,58 @@ void raster(Image& target, const ClipRect& clip, const Quad& q, const Source& sr
   const bool plain = uniform && c0 == 0xFFFFFFFF && !src.flat;
 
   if (uy == 0 && vx == 0 && uniform) {
-    // Axis-aligned (mirrored or not): one texel column per target column.
+    // Axis-aligned (mirrored or not): one texel column per target column,
+    // running one way or the other across the visible columns [a, b].
     static thread_local std::vector<int> cols;
     cols.assign(static_cast<size_t>(px1 - px0 + 1), -1);
+    int a = -1, b = -2;
     for (int px = px0; px <= px1; ++px) {
       const double u = (px + 0.5 - ox) / ux;
-      if (u >= 0 && u < 1) cols[px - px0] = sx + std::min(sw - 1, static_cast<int>(u * sw));
+      if (u >= 0 && u < 1) {
+        cols[px - px0] = std::min(sw - 1, static_cast<int>(u * sw));
+        if (a < 0) a = px - px0;
+        b = px - px0;
+      }
     }
+    if (a < 0) return;
+    const bool rising = ux > 0;
     for (int py = py0; py <= py1; ++py) {
       const double v = (py + 0.5 - oy) / vy;
       if (v < 0 || v >= 1) continue;
-      const Pixel* trow = &tex.px[static_cast<size_t>(sy + std::min(sh - 1, static_cast<int>(v * sh))) * tex.w];
-      Pixel* drow = &target.px[static_cast<size_t>(py) * target.w];
+      const int row = std::min(sh - 1, static_cast<int>(v * sh));
+      int first = a, last = b;
+      if (src.spans) {
+        const RowSpan span = src.spans[row];
+        if (span.lo > span.hi) continue;
+        const int* begin = cols.data() + a;
+        const int* end = cols.data() + b + 1;
+        // The target columns whose texel lies within the row's opaque span.
+        if (rising) {
+          first = static_cast<int>(std::partition_point(begin, end, [&](int c) { return c < span.lo; }) - cols.data());
+          last = static_cast<int>(std::partition_point(begin, end, [&](int c) { return c <= span.hi; }) - cols.data()) - 1;
+        } else {
+          first = static_cast<int>(std::partition_point(begin, end, [&](int c) { return c > span.hi; }) - cols.data());
+          last = static_cast<int>(std::partition_point(begin, end, [&](int c) { return c >= span.lo; }) - cols.data()) - 1;
+        }
+      }
+      const Pixel* trow = &tex.px[static_cast<size_t>(sy + row) * tex.w + sx];
+      Pixel* drow = &target.px[static_cast<size_t>(py) * target.w + px0];
+      const int* col = cols.data();
       if (plain) {
-        for (int px = px0; px <= px1; ++px) {
-          const int c = cols[px - px0];
-          if (c >= 0) blend<M>(drow[px], trow[c]);
+        for (int i = first; i <= last; ++i) {
+          const Pixel t = trow[col[i]];
+          if constexpr (M == BlendMode::normal) {
+            if ((t >> 24) == 255) {
+              drow[i] = t;
+              continue;
+            }
+          }
+          blend<M>(drow[i], t);
         }
       } else {
-        for (int px = px0; px <= px1; ++px) {
-          const int c = cols[px - px0];
-          if (c >= 0 && (trow[c] >> 24)) blend<M>(drow[px], modulate(trow[c], c0, src.flat));
+        for (int i = first; i <= last; ++i) {
+          const Pixel t = trow[col[i]];
+          if (t >> 24) blend<M>(drow[i], modulate(t, c0, src.flat));
         }
       }
     }
@@ -133,6 +164,21 @@ void raster(Image& target, const ClipRect& clip, const Quad& q, const Source& sr
 }
 
 }  // namespace
+
+std::vector<RowSpan> row_spans(const Image& image, int x, int y, int w, int h) {
+  std::vector<RowSpan> out(static_cast<size_t>(std::max(0, h)));
+  for (int r = 0; r < h; ++r) {
+    if (y + r < 0 || y + r >= image.h) continue;
+    int lo = -1, hi = -2;
+    for (int c = 0; c < w && x + c < image.w; ++c)
+      if (x + c >= 0 && (image.at(x + c, y + r) >> 24)) {
+        if (lo < 0) lo = c;
+        hi = c;
+      }
+    if (lo >= 0) out[r] = RowSpan{static_cast<int16_t>(lo), static_cast<int16_t>(hi)};
+  }
+  return out;
+}
 
 void raster_quad(Image& target, const ClipRect& clip, const Quad& quad, const Source& source, BlendMode mode) {
   if (target.empty()) return;

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/gfx/image.h"
 
 namespace eng {
@@ -20,11 +23,23 @@ struct Quad {
 };
 
 // Where the texels come from: a rectangle of an image, or none (solid white).
+// The opaque columns of one row of a source rectangle (relative to its
+// left edge); lo > hi for a row with nothing in it.
+struct RowSpan {
+  int16_t lo = 0, hi = -1;
+};
+
 struct Source {
   const Image* image = nullptr;
   int x = 0, y = 0, w = 0, h = 0;
   bool flat = false;  // keep only the texels' opacity: a silhouette in the corner colours
+  // Optional, one per row of the rectangle: lets the rasteriser skip the
+  // transparent sides of a sprite.
+  const RowSpan* spans = nullptr;
 };
+
+// The row spans of a rectangle of an image.
+std::vector<RowSpan> row_spans(const Image& image, int x, int y, int w, int h);
 
 struct ClipRect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
