@@ -83,7 +83,7 @@ class WindowGraphics final : public Graphics {
   }
 
   void window_quad(const Quad& q, const Source& source, BlendMode mode) override {
-    SDL_Texture* tex = source.image ? texture(*source.image) : nullptr;
+    SDL_Texture* tex = source.image ? texture(source.flat ? white_copy(*source.image) : *source.image) : nullptr;
     SDL_Vertex v[4];
     const double tw = source.image ? source.image->w : 1, th = source.image ? source.image->h : 1;
     const double u0 = source.x / tw, v0 = source.y / th, u1 = (source.x + source.w) / tw,
@@ -131,6 +131,18 @@ class WindowGraphics final : public Graphics {
     return c.texture;
   }
 
+  // A silhouette is the picture's shape in white, tinted by the corner colours.
+  const Image& white_copy(const Image& image) {
+    auto& [copy, version] = white_[&image];
+    if (copy.w != image.w || copy.h != image.h || version != image.version) {
+      copy = image;
+      for (Pixel& p : copy.px) p |= 0xFFFFFF;
+      version = image.version;
+      ++copy.version;
+    }
+    return copy;
+  }
+
   bool fail(const char* what) {
     log_line(std::string("graphics: no ") + what + ": " + SDL_GetError());
     return false;
@@ -139,6 +151,7 @@ class WindowGraphics final : public Graphics {
   SDL_Window* window_sdl_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<const Image*, Cached> textures_;
+  std::unordered_map<const Image*, std::pair<Image, uint64_t>> white_;
 };
 
 }  // namespace
