@@ -72,8 +72,10 @@ bool write_file_whole(std::string_view name, const std::function<bool(const File
   if (target.filename().empty()) return fail(error, "no file name: " + target.string());
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  // The temporary name is the process's own, so two programs on one save
+  // folder never write into each other's temporary file.
   fs::path temp = target;
-  temp += ".tmp";
+  temp += "." + std::to_string(::getpid()) + ".tmp";
 
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(error, errno_text("cannot create", temp));

@@ -20,6 +20,11 @@ void put_file(const std::string& path, const std::string& text) {
   out << text;
 }
 
+// The files of a folder, so a test sees that no temporary file stayed.
+size_t files_in(const fs::path& dir) {
+  return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
 }  // namespace
 
 TEST(Files, WholeWriteReplacesAndMakesFolders) {
@@ -41,7 +46,7 @@ TEST(Files, WriteCutShortByTheProducerLeavesTheOldFile) {
   EXPECT_FALSE(ok);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(*eng::read_file("game.ini"), "old");
-  EXPECT_FALSE(fs::exists(t.path("game.ini.tmp")));
+  EXPECT_EQ(files_in(t.dir), 1u) << "a temporary file was left";
 }
 
 TEST(Files, WriteCutShortByAFullDiskLeavesTheOldFile) {
@@ -63,7 +68,7 @@ TEST(Files, WriteCutShortByAFullDiskLeavesTheOldFile) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut-short write reported success";
   EXPECT_EQ(*eng::read_file("file_ch1_9"), "old save");
-  EXPECT_FALSE(fs::exists(t.path("file_ch1_9.tmp")));
+  EXPECT_EQ(files_in(t.dir), 1u) << "a temporary file was left";
 }
 
 TEST(Files, WriteOverAFolderFailsAndKeepsIt) {
@@ -72,7 +77,7 @@ TEST(Files, WriteOverAFolderFailsAndKeepsIt) {
   std::string error;
   EXPECT_FALSE(eng::write_file_whole("busy", "x", &error));
   EXPECT_TRUE(fs::is_directory(t.path("busy")));
-  EXPECT_FALSE(fs::exists(t.path("busy.tmp")));
+  EXPECT_EQ(files_in(t.dir), 1u) << "a temporary file was left";
 }
 
 TEST(Files, ExistsDeleteAndReadLimits) {
@@ -154,4 +159,30 @@ TEST(Files, TextsThatAreNotNumbers) {
       {"7\r", 7.0},
   };
   for (const Case& c : cases) EXPECT_EQ(eng::parse_number(c.text), c.value) << "text: '" << c.text << "'";
+}
+
+TEST(Files, TwoProgramsWritingOneFileBothSucceed) {
+  // Two games on one save folder write the settings file at the same time:
+  // each write is whole, none fails for the other's temporary file.
+  TempSaveDir t;
+  pid_t kids[2];
+  for (pid_t& kid : kids) {
+    kid = fork();
+    ASSERT_GE(kid, 0);
+    if (kid == 0) {
+      int failed = 0;
+      for (int i = 0; i < 300; ++i) failed += !eng::write_file_whole("true_config.ini", std::string(4000, 'a' + i % 26));
+      _exit(failed == 0 ? 0 : 1);
+    }
+  }
+  for (pid_t kid : kids) {
+    int status = 0;
+    waitpid(kid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a write failed";
+  }
+  const auto text = eng::read_file("true_config.ini");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, std::string(4000, text->front()));
+  EXPECT_EQ(files_in(t.dir), 1u) << "a temporary file was left";
 }

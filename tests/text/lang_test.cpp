@@ -105,7 +105,8 @@ TEST_F(LangService, SwitchKeepsTheRestOfTheSettingsFile) {
   EXPECT_EQ(text.find("LANG=en"), std::string::npos) << text;
   for (const char* kept : {"[SCREEN]", "BORDER=2", "SCALE=1", "USERNAME=someone"})
     EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
-  EXPECT_FALSE(std::filesystem::exists(save_.file("true_config.ini.tmp")));
+  for (const auto& f : std::filesystem::directory_iterator(save_.path()))
+    EXPECT_NE(f.path().extension(), ".tmp") << "a temporary file was left: " << f.path();
 }
 
 TEST_F(LangService, AnyOtherCodeSwitchesToEnglish) {
