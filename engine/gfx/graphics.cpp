@@ -289,11 +289,7 @@ void Graphics::draw_sprite_general(int sprite, double frame, double left, double
 int Graphics::surface_create(int w, int h) {
   w = std::clamp(w, 1, 32768);
   h = std::clamp(h, 1, 32768);
-  for (size_t i = 1; i < surfaces_.size(); ++i)
-    if (!surfaces_[i]) {
-      surfaces_[i] = std::make_unique<Image>(w, h, 0);
-      return static_cast<int>(i);
-    }
+  // Ids are never reused, so a stale id finds nothing rather than another's picture.
   surfaces_.push_back(std::make_unique<Image>(w, h, 0));
   return static_cast<int>(surfaces_.size() - 1);
 }

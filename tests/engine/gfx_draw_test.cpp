@@ -165,6 +165,9 @@ TEST_F(GfxDraw, SurfacesDrawScaledAndComeBackAfterFree) {
   surface_free(s);
   EXPECT_FALSE(surface_exists(s));
   EXPECT_FALSE(surface_set_target(s));
+  const int again = surface_create(4, 4);  // made again: a new id, the old one stays gone
+  EXPECT_NE(again, s);
+  EXPECT_FALSE(surface_exists(s));
   draw_set_colour(c_white);
   draw_point(0, 0);  // still drawing into the picture
   EXPECT_EQ(at(0, 0), 0xFFFFFFu);
