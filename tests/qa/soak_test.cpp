@@ -1,7 +1,8 @@
 // The long run: the real game, headless, on every room of the world in turn,
-// played by seeded random input. It must neither crash nor leave the field
-// without an owner of the inputs: `interact` may be taken by a conversation, a
-// door or the pause menu, but one of them has to give it back.
+// played by seeded random input. It must neither crash, nor let the leader
+// fall out of the world, nor leave the field without an owner of the inputs:
+// `interact` may be taken by a conversation, a door or the pause menu, but
+// one of them has to give it back.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -152,7 +153,7 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
   long frames = 0;
   std::array<long, 8> taken{};  // frames by value of interact
   int room_changes = 0;
-  std::ostringstream stuck;
+  std::ostringstream stuck, lost;
   for (size_t r = 0; r < rooms.size(); ++r) {
     const std::string& room = rooms[r];
     GameRun run(room, 1000 + r);
@@ -162,7 +163,7 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
     put_sign(*run.engine);
     Player player(static_cast<uint32_t>(pick()));
     const int length = 600 + static_cast<int>(pick() % 600);
-    int held = 0;
+    int held = 0, fallen = 0;
     double holder = 0;
     for (int f = 0; f < length && !run.engine->ended(); ++f) {
       run.engine->input().advance(player.next());
@@ -174,6 +175,13 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
       held = global.interact != 0 ? held + 1 : 0;
       holder = global.interact;
       if (held > longest_hold) break;
+      // Nor may the leader fall out of the world: below the room, a door
+      // takes it within a few frames.
+      const auto* leader = run.engine->first<obj_mainchar>();
+      fallen = leader && leader->y > run.engine->room_height ? fallen + 1 : 0;
+      if (fallen == 120)
+        lost << "from " << room << ": the leader fell out of " << run.engine->room_name() << " at x "
+             << leader->x << "\n";
     }
     // Then the keys let go but for a confirm, a cancel and the menu key now
     // and then: whatever took the inputs has this long to give them back.
@@ -191,6 +199,7 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
             << " frames\n";
   }
   EXPECT_EQ(stuck.str(), "");
+  EXPECT_EQ(lost.str(), "");
   // The run went places: through doors, into conversations and the menu.
   EXPECT_GT(frames, 80000);
   EXPECT_GT(room_changes, 30);
@@ -200,6 +209,30 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
   std::printf("%ld frames, %d room changes, frames by interact:", frames, room_changes);
   for (long t : taken) std::printf(" %ld", t);
   std::printf("\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Soak, NoLeaderFallsOutOfItsRoomWhereItStarts) {
+  // Untouched from its placed start, the leader lands on ground or falls
+  // through a door below the floor: it never ends below the room.
+  std::ostringstream lost;
+  const std::vector<std::string> rooms = world_rooms();
+  for (size_t r = 0; r < rooms.size(); ++r) {
+    GameRun run(rooms[r], 1);
+    ASSERT_TRUE(run.started) << rooms[r];
+    for (int f = 0; f < 300; ++f) {
+      run.engine->input().advance({});
+      run.engine->step();
+    }
+    const auto* leader = run.engine->first<obj_mainchar>();
+    if (leader && leader->y > run.engine->room_height)
+      lost << rooms[r] << ": the leader is at (" << leader->x << ", " << leader->y << ") in "
+           << run.engine->room_name() << ", below its height " << run.engine->room_height << "\n";
+  }
+  EXPECT_EQ(lost.str(), "");
 }
 
 }  // namespace

@@ -109,4 +109,11 @@ TEST(Walk, ASideWayIsTakenByAJump) {
   EXPECT_EQ(joined(w.rooms), joined({"room_woods6A", "room_woods0"})) << w.log;
 }
 
+TEST(Walk, ThePitsShaftFallsOutIntoTheForest) {
+  // Back in the pit, the leader falls in from the top, down the shaft and
+  // out below the floor into forest12.
+  const Walk w = walk("room_forest23b", "", 300);
+  EXPECT_EQ(joined(w.rooms), joined({"room_forest23b", "room_forest12"})) << w.log;
+}
+
 }  // namespace

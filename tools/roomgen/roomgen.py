@@ -125,12 +125,13 @@ class Room:
         return self
 
     # ---- doors
-    def door(self, letter, x, y1=-200, y2=None, musfade=False):
-        """A door of code `letter` whose box spans x..x+20, y1..y2."""
+    def door(self, letter, x, y1=-200, y2=None, musfade=False, width=TILE):
+        """A door of code `letter` whose box spans x..x+width, y1..y2."""
         y2 = y2 if y2 is not None else self.h + 200
         kind = "obj_door_" + letter + ("_musfade" if musfade else "")
-        self.doors.append({"kind": kind, "x": x, "y": y1, "w": TILE, "h": y2 - y1,
-                           "props": {"sprite": DOOR, "visible": False, "xscale": 1, "yscale": (y2 - y1) / TILE}})
+        self.doors.append({"kind": kind, "x": x, "y": y1, "w": width, "h": y2 - y1,
+                           "props": {"sprite": DOOR, "visible": False, "xscale": width / TILE,
+                                     "yscale": (y2 - y1) / TILE}})
         return self
 
     def left_door(self, letter, marker=True, at=30, **kw):

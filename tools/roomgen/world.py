@@ -544,7 +544,7 @@ def rooms():
     r.floor(0, 100, 280)
     r.floor(200, 640, 280)
     r.edge_walls(right=False)
-    r.door("x", 80, 500, 560)              # below the floor -> forest12
+    r.door("x", 100, 500, 560, width=100)  # below the floor, across the shaft -> forest12
     r.right_door("x", y1=120, y2=280)      # -> forest22
     r.leader(150, y=60)                    # falls in from the top (visit 2)
     forest("room_forest24", 960, [(0, 200), (300, 200), (380, 160), (600, 160), (680, 200), (960, 200)], left="f")
