@@ -39,8 +39,9 @@ class WindowGraphics final : public Graphics {
   bool open(int w, int h) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    window_sdl_ = SDL_CreateWindow("Quellmarsh", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_ALLOW_HIGHDPI);
+    // No high-DPI back buffer: window pixels stay the units that the window
+    // size, the composition and touch points share.
+    window_sdl_ = SDL_CreateWindow("Quellmarsh", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     if (!window_sdl_) return fail("window");
     renderer_ = SDL_CreateRenderer(window_sdl_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_sdl_, -1, SDL_RENDERER_SOFTWARE);
