@@ -313,8 +313,6 @@ bool Engine::enter_room(int index) {
   return true;
 }
 
-void Engine::change_room_now(int index) { enter_room(index); }
-
 // ---------------------------------------------------------------- paths
 
 int Engine::path_index(const std::string& name) const {
@@ -565,7 +563,7 @@ void Engine::step() {
   } else if (pending_room_ >= 0) {
     const int target = pending_room_;
     pending_room_ = -1;
-    change_room_now(target);
+    enter_room(target);
   }
   ++frame_;
 }

@@ -147,7 +147,6 @@ class Engine {
   void run_animation();
   void run_draw();
   void run_async();
-  void change_room_now(int index);
   void free_removed();
   void index_instance(Instance& inst);
 
