@@ -66,14 +66,16 @@ void line(double x1, double y1, double x2, double y2, Rgb c, double w = 1) {
 
 const Rgb black{20, 16, 24}, white{250, 250, 250}, skin{250, 214, 178};
 
-// Text that fits: the small font for small boxes, centred.
-void label(double cx, double cy, const std::string& text, Rgb c, double max_w) {
+// Text that fits: the small font for small boxes, centred; a caption with
+// room to spare (max_h) grows by whole steps so its pixels stay square.
+void label(double cx, double cy, const std::string& text, Rgb c, double max_w, double max_h = 0) {
   if (text.empty()) return;
   draw_set_font(font_find(max_w < 60 ? "fnt_small" : "main"));
   draw_set_halign(fa_center);
   draw_set_valign(fa_middle);
-  const double w = string_width(text);
-  const double s = w > max_w && w > 0 ? max_w / w : 1;
+  const double w = string_width(text), h = string_height(text);
+  double s = w > max_w && w > 0 ? max_w / w : 1;
+  if (s == 1 && max_h > 0 && w > 0 && h > 0) s = std::max(1.0, std::floor(std::min(max_w / w, max_h / h)));
   draw_set_colour(black.bgr());
   draw_text_transformed(cx + 1, cy + 1, text, s, s, 0);
   draw_set_colour(c.bgr());
@@ -375,7 +377,18 @@ void thing(const std::string& kind, double x0, double w, double h, const json& r
       draw_set_colour(Rgb{150, 40, 50}.bgr());
       draw_triangle(x0 + 1, h - 5, x0 + w / 2, h - 1, x0 + w - 2, h - 5, false);
     }
-    label(cx, kind == "banner" ? (h - 4) / 2 : cy, text, c, w - 2);
+    const bool glow = recipe.value("glow_frame", -1) == f;
+    if (glow) {
+      // The glow frame: a soft halo around the words.
+      for (int d = 3; d >= 1; --d) {
+        draw_set_alpha(0.25);
+        for (int k = 0; k < 8; ++k)
+          label(cx + std::cos(k * M_PI / 4) * d, cy + std::sin(k * M_PI / 4) * d, text, Rgb{255, 230, 150}, w - 8,
+                h * 0.6);
+      }
+      draw_set_alpha(1);
+    }
+    label(cx, kind == "banner" ? (h - 4) / 2 : cy, text, c, w - 8, kind == "caption" ? h * 0.6 : 0);
     const std::string lang = text_of(recipe, "lang");
     if (!lang.empty() && w >= 40) {
       draw_set_font(font_find("fnt_small"));
