@@ -12,6 +12,7 @@
 
 #include "core/global.h"
 #include "engine/gfx/graphics.h"
+#include "engine/runtime/collision.h"
 #include "engine/runtime/engine.h"
 #include "tools/roomlint/roomlint.h"
 
@@ -122,7 +123,9 @@ TEST(World, EveryArrivalStandsOnGround) {
   World e;
   std::string error;
   const eng::KindId leader_kind = eng::KindRegistry::get().find("obj_mainchar");
+  const eng::KindId tile_kind = eng::KindRegistry::get().find("obj_tile");
   ASSERT_NE(leader_kind, eng::no_kind);
+  ASSERT_NE(tile_kind, eng::no_kind);
   int arrivals = 0;
   for (int room = 0; room < e.room_count(); ++room) {
     eng::RoomData data;
@@ -152,6 +155,13 @@ TEST(World, EveryArrivalStandsOnGround) {
       EXPECT_LT(leader->y + 48, e.room_height + 1);
       EXPECT_NEAR(leader->y, marker->y, 4) << "landed far from the marker";
       EXPECT_EQ(leader->x, marker->x);
+      // The view is centred on the leader, past the room's edges where it
+      // stands near one (427 wide in the wide mode): the ground reaches
+      // both of the view's lower corners, so no empty band shows beside it.
+      const double bottom = leader->y + 119;
+      for (double corner : {leader->x - 213, leader->x + 213})
+        EXPECT_NE(e.collision().collision_point(corner, bottom, tile_kind), nullptr)
+            << "no ground under the view's lower corner at x " << corner;
     }
   }
   EXPECT_GT(arrivals, 150);

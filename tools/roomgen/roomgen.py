@@ -15,7 +15,9 @@ import os
 TILE = 20          # size of the terrain sprites
 LEADER_H = 48      # the leader's origin is the top of its figure, feet at y + 48
 STAND = LEADER_H + 2  # markers stand 2 px above the floor and settle on it
-EDGE_EXTRA = 120   # floors reach past the room's edges (doors, wide mode)
+EDGE_EXTRA = 280   # floors reach past the room's edges: under the doors and under a view
+                   # centred on a leader by the edge (213 px either side in the wide mode)
+EDGE_BELOW = 120   # and past its bottom, under a view centred on a leader on low ground
 
 GROUND = "spr_ground"
 RAMP = "spr_ramp"
@@ -58,7 +60,7 @@ class Room:
     def block(self, x1, x2, y1, y2=None, top=True):
         """A solid box; its top band shows the area's ground when `top`."""
         if y2 is None:
-            y2 = self.h + 60
+            y2 = self.h + EDGE_BELOW
         base = LOOKS[self.look] * 4
         if top:
             # The top row tile by tile (its texture must not stretch), the
@@ -91,12 +93,12 @@ class Room:
             self._solid("obj_slope", x1, top, w, h, look, RAMP)
         else:                 # rises to the left: mirrored about its origin
             self._solid("obj_slope", x2, top, w, h, look, RAMP, xs=-w / TILE)
-        self._solid("obj_tile", x1, bottom, w, self.h + 60 - bottom, look * 4 + 3)
+        self._solid("obj_tile", x1, bottom, w, self.h + EDGE_BELOW - bottom, look * 4 + 3)
         self.surfaces.append((x1, x2, y_left, y_right))
         return self
 
     def wall(self, x1, x2, y1=-200, y2=None):
-        return self.block(x1, x2, y1, y2 if y2 is not None else self.h + 60, top=False)
+        return self.block(x1, x2, y1, y2 if y2 is not None else self.h + EDGE_BELOW, top=False)
 
     def edge_walls(self, left=True, right=True):
         if left:
