@@ -297,7 +297,10 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
       if (!options.record_file.empty()) recorder.record(f, before, state);
       engine.step();
       for (const auto& [frame, file] : options.screenshots)
-        if (frame == f && !engine.graphics().save_picture_png(file)) log_line("screenshot: could not write " + file);
+        if (frame == f && !engine.graphics().save_picture_png(file)) {
+          log_line("screenshot: could not write " + file);
+          rc = 1;  // the run goes on, but whoever asked for the picture learns it is missing
+        }
       if (!options.headless) {
         // Keep the room's pace; never wait more than one frame.
         const Uint64 per_frame = static_cast<Uint64>(freq / std::max(1.0, engine.room_speed));
@@ -321,6 +324,11 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
         engine.measured_fps = engine.room_speed;
       }
     }
+    for (const auto& [frame, file] : options.screenshots)
+      if (frame >= engine.frame()) {
+        log_line("screenshot: the run ended before frame " + std::to_string(frame) + "; " + file + " not written");
+        rc = 1;
+      }
     if (!options.record_file.empty() && !recorder.save(options.record_file))
       log_line("record: could not write " + options.record_file);
     if (!options.dump_state.empty()) {

@@ -97,4 +97,18 @@ TEST(Runner, BadScriptAndUnknownOptionExitWithTwo) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("usage:"), std::string::npos);
 }
 
+TEST(Runner, AnOutputThatCannotBeWrittenExitsWithOne) {
+  // A test or a script relying on the picture or the dump learns that it is missing.
+  MiniGame game;
+  const std::string nowhere = game.dir.file("no/such/folder/");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(game.run({"--headless", "--frames", "5", "--screenshot", "2:" + nowhere + "a.png"}), 1);
+  EXPECT_EQ(game.run({"--headless", "--frames", "5", "--dump-state", nowhere + "d.json"}), 1);
+  EXPECT_EQ(game.run({"--headless", "--frames", "5", "--screenshot", "9:" + game.dir.file("late.png")}), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("a.png"), std::string::npos);
+  EXPECT_NE(said.find("late.png not written"), std::string::npos);
+  EXPECT_EQ(game.run({"--headless", "--frames", "5", "--screenshot", "2:" + game.dir.file("a.png")}), 0);
+}
+
 }  // namespace
