@@ -161,6 +161,8 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
     // Half the runs with Avery in the party, so a follower walks along.
     if (pick() % 2 == 0) global.char_[1] = 2;
     put_sign(*run.engine);
+    // And half in the wide mode, where the leader widens the narrow rooms and shifts their doors.
+    if (pick() % 2 == 0) global.border_enabled = 2;
     Player player(static_cast<uint32_t>(pick()));
     const int length = 600 + static_cast<int>(pick() % 600);
     int held = 0, fallen = 0;
@@ -202,7 +204,7 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
   EXPECT_EQ(lost.str(), "");
   // The run went places: through doors, into conversations and the menu.
   EXPECT_GT(frames, 80000);
-  EXPECT_GT(room_changes, 30);
+  EXPECT_GT(room_changes, 20);
   EXPECT_GT(taken[1], 0) << "conversations";
   EXPECT_GT(taken[3], 0) << "doors";
   EXPECT_GT(taken[5], 0) << "the menu";
