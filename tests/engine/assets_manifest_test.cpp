@@ -146,6 +146,9 @@ TEST(AssetsManifest, GeometryTheGameDependsOn) {
   // The sprite fonts' glyph strips.
   EXPECT_EQ(lib.get(276)->frames, 16);
   EXPECT_EQ(lib.get(279)->frames, 12);
+  // The HP box draws its numbers and slash at row 14 and its bars from row 19: they must fit between.
+  EXPECT_LE(lib.get(279)->height, 5);
+  EXPECT_LE(lib.get(lib.find("spr_hpslash"))->height, 5);
 }
 
 TEST(AssetsManifest, EveryPlaceholderIsGenerated) {

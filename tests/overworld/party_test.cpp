@@ -295,6 +295,11 @@ TEST(HpBoxes, AsAPlayerSeesThem) {
   EXPECT_EQ(count_near(pic, box(230 + 41), bar_top, box(230 + 72), bar_bottom, 34, 177, 76), 0) << "the down member";
   EXPECT_GT(count_near(pic, box(122), 0, box(122 + 76), 2 * 30, 255, 255, 0), 10) << "yellow numbers";
   EXPECT_GT(count_near(pic, box(230), 0, box(230 + 76), 2 * 30, 255, 0, 0), 10) << "red numbers";
+  // The icons sit inside their window, which starts at row 4: nothing of them shows above it.
+  for (double x0 : {14.0, 122.0, 230.0}) {
+    const int x1 = box(x0 + 4), x2 = box(x0 + 29), rows = 2 * 4;
+    EXPECT_EQ(count_near(pic, x1, 0, x2, rows - 1, 0, 0, 0), (x2 - x1 + 1) * rows) << x0;
+  }
 }
 
 }  // namespace

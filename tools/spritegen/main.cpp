@@ -4,10 +4,13 @@
 // until real art exists, so each one says what it is: figures in their own
 // colours with a face, doors as doors, captions with their words, and frames
 // that differ so that animation shows.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -294,19 +297,42 @@ void portrait(double x0, double w, double h, const json& recipe, int f) {
   draw_text(x0 + 2, 1, std::to_string(f));
 }
 
+// A head and shoulders in the member's colours, inside the rows below the recipe's "top",
+// so that the icon sits inside the window that the HP box draws around it.
 void battleicon(double x0, double w, double h, const json& recipe, int f) {
   const Rgb body = rgb_of(recipe, "colour", {}), accent = rgb_of(recipe, "colour2", {});
-  const double r = w * 0.36;
-  disc(x0 + w / 2, h / 2, r, skin);
-  rect(x0 + w / 2 - r, h / 2 - r, x0 + w / 2 + r, h / 2 - r * 0.5, accent);
-  frame_rect(x0, 0, x0 + w - 1, h - 1, body);
-  Face face{x0 + w / 2, h / 2, r};
+  const double top = std::clamp(recipe.value("top", 0.0), 0.0, h - 1), ih = h - top;
+  const double r = std::min(w, ih) * 0.3, cx = x0 + w / 2, cy = top + ih * 0.45;
+  rect(cx - w * 0.36, top + ih * 0.78, cx + w * 0.36, h - 1, body);
+  disc(cx, cy, r, skin);
+  rect(cx - r, cy - r, cx + r, cy - r * 0.5, accent);
+  Face face{cx, cy, r};
   face.front = true;
   face.eyes = f == 5 ? 3 : 0;
   face.mouth = f == 4 ? 0 : f == 1 ? 4 : 1;
   draw_face(face);
   const char* marks[] = {"", "/", "*", "+", "♥", ""};
-  if (f > 0 && f < 5) label(x0 + w - 4, 4, marks[f], Rgb{255, 240, 120}, 8);
+  if (f > 0 && f < 5) label(x0 + w - 4, top + 4, marks[f], Rgb{255, 240, 120}, 8);
+}
+
+// Digits and signs 3 pixels wide and 5 high, one row a string, for strips too small for a font.
+void tiny_glyph(double x0, double w, double h, const std::string& glyphs, int f, Rgb c) {
+  static const std::map<char, std::array<const char*, 5>> pixels = {
+      {'0', {"###", "#.#", "#.#", "#.#", "###"}}, {'1', {".#.", "##.", ".#.", ".#.", "###"}},
+      {'2', {"##.", "..#", ".#.", "#..", "###"}}, {'3', {"##.", "..#", ".#.", "..#", "##."}},
+      {'4', {"#.#", "#.#", "###", "..#", "..#"}}, {'5', {"###", "#..", "##.", "..#", "##."}},
+      {'6', {".##", "#..", "###", "#.#", "###"}}, {'7', {"###", "..#", ".#.", ".#.", ".#."}},
+      {'8', {"###", "#.#", ".#.", "#.#", "###"}}, {'9', {"###", "#.#", "###", "..#", "##."}},
+      {'+', {"...", ".#.", "###", ".#.", "..."}}, {'-', {"...", "...", "###", "...", "..."}},
+      {'/', {"..#", "..#", ".#.", "#..", "#.."}}, {'%', {"#.#", "..#", ".#.", "#..", "#.#"}}};
+  if (f < 0 || f >= static_cast<int>(glyphs.size())) return;
+  auto it = pixels.find(glyphs[static_cast<size_t>(f)]);
+  if (it == pixels.end()) return;
+  // centred in the cell, on whole pixels
+  const double left = x0 + std::floor((w - 3) / 2), top = std::floor((h - 5) / 2);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 3; ++x)
+      if (it->second[static_cast<size_t>(y)][x] == '#') rect(left + x, top + y, left + x, top + y, c);
 }
 
 // Everything else: a shape that says what it is, with its words where it has any.
@@ -316,6 +342,8 @@ void thing(const std::string& kind, double x0, double w, double h, const json& r
   const std::string text = label_of(recipe, f);
   if (kind == "glyphs") {
     const std::string glyphs = text_of(recipe, "glyphs");
+    // Strips under 8 pixels high are too small for a font: their digits are drawn pixel by pixel.
+    if (h < 8) return tiny_glyph(x0, w, h, glyphs, f, c);
     std::u32string letters = utf8_decode(glyphs);
     if (f >= static_cast<int>(letters.size())) return;
     std::string one;
