@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/runtime/utf8.h"
+
 namespace lang {
 
 struct TextEntry {
@@ -42,6 +44,6 @@ TextTable read_table_dir(const std::string& dir);
 bool valid_utf8(std::string_view s);
 
 // The code points of a well-formed UTF-8 text.
-std::u32string decode_utf8(std::string_view s);
+inline std::u32string decode_utf8(std::string_view s) { return eng::utf8_decode(s); }
 
 }  // namespace lang

@@ -4,55 +4,6 @@
 
 namespace dlg {
 
-std::u32string utf32(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    auto b = static_cast<unsigned char>(s[i]);
-    size_t extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : 9;
-    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-    bool ok = extra <= 3 && i + extra < s.size();
-    for (size_t k = 1; ok && k <= extra; ++k) {
-      auto cb = static_cast<unsigned char>(s[i + k]);
-      ok = (cb >> 6) == 2;
-      c = (c << 6) | (cb & 0x3F);
-    }
-    if (!ok) {
-      // A broken sequence shows as one replacement letter.
-      out.push_back(U'\uFFFD');
-      ++i;
-      continue;
-    }
-    out.push_back(c);
-    i += extra + 1;
-  }
-  return out;
-}
-
-std::string utf8(std::u32string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
 int pause_frames(char32_t d) {
   static constexpr int frames[] = {10, 20, 30, 40, 60, 80, 120, 180, 300};
   return d >= U'1' && d <= U'9' ? frames[d - U'1'] : 0;

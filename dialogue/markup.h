@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/utf8.h"
+
 namespace dlg {
 
-std::u32string utf32(std::string_view utf8);
-std::string utf8(std::u32string_view text);
+inline std::u32string utf32(std::string_view utf8) { return eng::utf8_decode(utf8); }
+inline std::string utf8(std::u32string_view text) { return eng::utf8_encode(text); }
 
 // Character `pos` (counted from 1) of a message, or 0 past either end, so
 // that a code cut off by the end of a message reads as "none".

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/gfx/image.h"
+#include "engine/runtime/utf8.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -60,6 +61,5 @@ class FontSet {
 };
 
 // UTF-8 to code points; a broken byte becomes U+FFFD.
-std::u32string utf8_decode(const std::string& text);
 
 }  // namespace eng
