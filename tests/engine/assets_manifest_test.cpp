@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +11,7 @@
 
 #include "engine/assets/sprite_library.h"
 #include "engine/gfx/graphics.h"
+#include "engine/gfx/image.h"
 
 namespace {
 
@@ -159,6 +162,36 @@ TEST(AssetsManifest, EveryPlaceholderIsGenerated) {
   }
   for (int bg : {5, 6, 7, 8, 10, 11, 14, 17, 25, 26, 27})
     EXPECT_FALSE(eng::find_data_file("backgrounds/bg_" + std::to_string(bg) + ".png").empty()) << bg;
+}
+
+}  // namespace
+
+namespace {
+
+// How many rows differ clearly between two columns of a picture.
+int rows_apart(const eng::Image& im, int xa, int xb) {
+  int n = 0;
+  for (int y = 0; y < im.h; ++y) {
+    const eng::Pixel a = im.at(xa, y), b = im.at(xb, y);
+    int d = 0;
+    for (int shift = 0; shift <= 16; shift += 8) d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+    n += d > 24;
+  }
+  return n;
+}
+
+// Rooms repeat their backdrops side by side: the join of the right edge to the left one
+// must differ no more than any two neighbouring columns inside the picture do.
+TEST(AssetsManifest, BackdropsJoinAtTheirSides) {
+  for (int bg : {5, 6, 7, 8, 10, 11, 17, 25, 26, 27, 32}) {
+    eng::Image im;
+    std::string error;
+    ASSERT_TRUE(eng::load_png(eng::find_data_file("backgrounds/bg_" + std::to_string(bg) + ".png"), im, error))
+        << error;
+    int inside = 0;
+    for (int x = 0; x + 1 < im.w; ++x) inside = std::max(inside, rows_apart(im, x, x + 1));
+    EXPECT_LE(rows_apart(im, im.w - 1, 0), inside) << "backdrop " << bg;
+  }
 }
 
 }  // namespace

@@ -630,6 +630,9 @@ void draw_frame(const json& recipe, double x0, int w, int h, int f, int frames) 
 }
 
 // Parallax scenery in the room's own colours: a sky, hills or trees or houses.
+// Rooms repeat their backdrops side by side, so everything here is periodic in the
+// width: trees and houses are drawn again one width to either side, and hill lines
+// are sums of sines whose periods divide the width.
 void background(const json& recipe, int w, int h) {
   const Rgb sky = rgb_of(recipe, "colour", {}), land = rgb_of(recipe, "colour2", {});
   const std::string kind = text_of(recipe, "kind");
@@ -638,21 +641,38 @@ void background(const json& recipe, int w, int h) {
                         false);
   for (int i = 0; i < 30; ++i) disc((i * 53) % w, (i * 29) % (h / 2), 0.6, Rgb{230, 230, 255});
   if (day == 2) disc(w * 0.8, h * 0.2, 12, Rgb{250, 240, 200});
-  for (int i = 0; i < 8; ++i) {
-    const double x = i * w / 8.0 + 20;
-    if (kind == "woods" || kind == "forest") {
-      draw_set_colour(land.scaled(0.8 + 0.05 * (i % 3)).bgr());
-      draw_triangle(x - 22, h * 0.8, x, h * 0.25 + (i % 3) * 12, x + 22, h * 0.8, false);
-      rect(x - 2, h * 0.8, x + 2, h - 1, Rgb{60, 40, 30});
-    } else if (kind == "town" || kind == "house") {
-      const double top = h * 0.45 + (i % 3) * 15;
-      rect(x - 16, top, x + 16, h - 1, land.scaled(0.9));
-      draw_set_colour(land.scaled(0.6).bgr());
-      draw_triangle(x - 20, top, x, top - 18, x + 20, top, false);
-      rect(x - 4, top + 10, x + 4, top + 18, Rgb{250, 220, 120});
-    } else {
-      disc(x, h * 0.95, 60 + (i % 3) * 15, land.scaled(0.7 + 0.1 * (i % 3)));
-    }
+  if (kind == "woods" || kind == "forest" || kind == "town" || kind == "house") {
+    for (int i = 0; i < 8; ++i)
+      for (double x : {i * w / 8.0 + 20 - w, i * w / 8.0 + 20, i * w / 8.0 + 20 + w}) {
+        if (kind == "woods" || kind == "forest") {
+          draw_set_colour(land.scaled(0.8 + 0.05 * (i % 3)).bgr());
+          draw_triangle(x - 22, h * 0.8, x, h * 0.25 + (i % 3) * 12, x + 22, h * 0.8, false);
+          rect(x - 2, h * 0.8, x + 2, h - 1, Rgb{60, 40, 30});
+        } else {
+          const double top = h * 0.45 + (i % 3) * 15;
+          rect(x - 16, top, x + 16, h - 1, land.scaled(0.9));
+          draw_set_colour(land.scaled(0.6).bgr());
+          draw_triangle(x - 20, top, x, top - 18, x + 20, top, false);
+          rect(x - 4, top + 10, x + 4, top + 18, Rgb{250, 220, 120});
+        }
+      }
+  } else {
+    // two ranges of hills, the far one darker; k waves across the width for each term
+    struct Wave {
+      double k, amplitude, phase;
+    };
+    struct Range {
+      double base, shade;
+      std::array<Wave, 2> waves;
+    };
+    const Range ranges[] = {{h * 0.56, 0.7, {{{2, 16, 0.6}, {3, 7, 2.1}}}},
+                            {h * 0.7, 0.85, {{{3, 11, 1.7}, {5, 5, 0.4}}}}};
+    for (const Range& range : ranges)
+      for (int x = 0; x < w; ++x) {
+        double y = range.base;
+        for (const Wave& v : range.waves) y -= v.amplitude * std::sin(2 * M_PI * v.k * x / w + v.phase);
+        rect(x, std::floor(y), x, h - 1, land.scaled(range.shade));
+      }
   }
   rect(0, h * 0.92, w - 1, h - 1, land.scaled(0.45));
 }
