@@ -4,6 +4,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/log.h"
+
 namespace eng {
 namespace {
 constexpr int max_sprite_number = 1 << 16;
@@ -57,10 +59,19 @@ bool SpriteLibrary::load(const std::string& file, std::string& error) {
     ++index;
     if (!s.is_object() || !s.contains("number") || !s["number"].is_number_integer()) {
       error = file + ": sprite entry " + std::to_string(index) + " has no number";
+      log_line(error);
+      continue;
+    }
+    // A number outside the table could never be drawn, and find() would hand it out.
+    const long long number = s["number"].get<long long>();
+    if (number < 0 || number >= max_sprite_number) {
+      error = file + ": sprite entry " + std::to_string(index) + " (" + text_field(s, "name") + ") has number " +
+              std::to_string(number) + ", outside 0-" + std::to_string(max_sprite_number - 1) + "; left out";
+      log_line(error);
       continue;
     }
     SpriteInfo info;
-    info.number = s["number"].get<int>();
+    info.number = static_cast<int>(number);
     info.name = text_field(s, "name");
     info.frames = std::max(1, int_field(s, "frames", 1));
     info.width = std::max(1, int_field(s, "width", 1));

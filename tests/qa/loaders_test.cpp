@@ -9,6 +9,7 @@
 
 #include "engine/assets/sprite_library.h"
 #include "engine/audio/audio.h"
+#include "engine/runtime/log.h"
 #include "engine/runtime/path.h"
 #include "tests/support/temp_dir.h"
 
@@ -46,6 +47,7 @@ TEST(BadFiles, SpriteManifest) {
     {"number": "six", "name": "spr_text_number"},
     {"number": -4, "name": "spr_negative"},
     {"number": 2000000000, "name": "spr_huge_number"},
+    {"number": 10000000000, "name": "spr_past_int"},
     {"number": 7, "name": 12},
     {"number": 8, "name": "spr_no_size", "frames": 0, "width": -3, "height": 1e300},
     {"number": 9, "name": "spr_bad_box", "bbox": [1, 2]},
@@ -54,13 +56,22 @@ TEST(BadFiles, SpriteManifest) {
     null
   ]})";
   error.clear();
+  eng::log_capture_begin();
   lib.load(dir.write("sprites.json", mixed), error);
+  const std::string log = eng::log_capture_end();
   const eng::SpriteInfo* good = lib.get(5);
   ASSERT_NE(good, nullptr) << error;
   EXPECT_EQ(good->frames, 2);
   EXPECT_EQ(lib.find("spr_good"), 5);
   EXPECT_EQ(lib.get(-4), nullptr);
   EXPECT_EQ(lib.get(2000000000), nullptr);
+  // An entry numbered out of range is left out by name too, and the log says which one.
+  for (const char* name : {"spr_negative", "spr_huge_number", "spr_past_int"}) {
+    EXPECT_EQ(lib.find(name), -1) << name;
+    EXPECT_NE(log.find(name), std::string::npos) << log;
+  }
+  EXPECT_NE(log.find("sprites.json: sprite entry 3 (spr_negative)"), std::string::npos) << log;
+  EXPECT_NE(log.find("sprite entry 2 has no number"), std::string::npos) << log;
   for (const eng::SpriteInfo& s : lib.all()) {
     // Whatever was kept has a size and frames a draw can use.
     EXPECT_GE(s.frames, 1) << s.name;
