@@ -1,6 +1,8 @@
 // The popups and banners that the party rules make, run frame by frame.
 #include <gtest/gtest.h>
 
+#include "tests/support/golden.h"
+
 #include <cstdlib>
 
 #include "battle/obj_battle_msg.h"
@@ -98,18 +100,6 @@ TEST(PartyPopups, WarningTurnsToItsSecondLineInTheMinibossRoom) {
 
 namespace {
 
-// Counts pixels of a picture region that are close to a colour.
-int count_near(const eng::Image& pic, int x1, int y1, int x2, int y2, int r, int g, int b) {
-  int n = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) {
-      const eng::Pixel p = pic.at(x, y);
-      const int pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;  // 0xAARRGGBB
-      n += std::abs(pr - r) < 40 && std::abs(pg - g) < 40 && std::abs(pb - b) < 40;
-    }
-  return n;
-}
-
 TEST(PartyPopups, PopupsAndBannersAsAPlayerSeesThem) {
   eng::Engine engine;
   std::string error;
@@ -144,12 +134,12 @@ TEST(PartyPopups, PopupsAndBannersAsAPlayerSeesThem) {
   if (const char* out = std::getenv("QM_PICTURE_OUT")) eng::save_png(out, pic, error);
 
   // The picture is the view at twice its size.
-  EXPECT_GT(count_near(pic, 80, 340, 140, 420, 255, 0, 0), 20);     // the red number
-  EXPECT_GT(count_near(pic, 540, 340, 620, 420, 34, 177, 76), 20);  // the green number
-  EXPECT_GT(count_near(pic, 440, 340, 520, 420, 0, 255, 255), 20);  // the mercy text
-  EXPECT_GT(count_near(pic, 60, 76, 580, 108, 72, 71, 125), 200);   // the first window's colour
-  EXPECT_GT(count_near(pic, 60, 132, 580, 164, 72, 71, 125), 200);  // the second, 28 lower
-  EXPECT_GT(count_near(pic, 40, 80, 400, 100, 255, 255, 255), 30);  // its white text
+  EXPECT_GT(testing_support::count_near(pic, 80, 340, 140, 420, 255, 0, 0, 40), 20);     // the red number
+  EXPECT_GT(testing_support::count_near(pic, 540, 340, 620, 420, 34, 177, 76, 40), 20);  // the green number
+  EXPECT_GT(testing_support::count_near(pic, 440, 340, 520, 420, 0, 255, 255, 40), 20);  // the mercy text
+  EXPECT_GT(testing_support::count_near(pic, 60, 76, 580, 108, 72, 71, 125, 40), 200);   // the first window's colour
+  EXPECT_GT(testing_support::count_near(pic, 60, 132, 580, 164, 72, 71, 125, 40), 200);  // the second, 28 lower
+  EXPECT_GT(testing_support::count_near(pic, 40, 80, 400, 100, 255, 255, 255, 40), 30);  // its white text
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/gfx/draw.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/image.h"
+#include "tests/support/golden.h"
 
 #include "core/input.h"
 #include "overworld/charbox.h"
@@ -256,17 +257,6 @@ TEST(HpBoxes, TheLineLightsOnTheMembersTurn) {
 
 namespace {
 
-int count_near(const eng::Image& pic, int x1, int y1, int x2, int y2, int r, int g, int b) {
-  int n = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) {
-      const eng::Pixel p = pic.at(x, y);
-      const int pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
-      n += std::abs(pr - r) < 30 && std::abs(pg - g) < 30 && std::abs(pb - b) < 30;
-    }
-  return n;
-}
-
 // The boxes as a player sees them, with the game's own sprites and HP font.
 TEST(HpBoxes, AsAPlayerSeesThem) {
   eng::Engine engine;
@@ -291,14 +281,14 @@ TEST(HpBoxes, AsAPlayerSeesThem) {
   // The picture is the view at twice its size; boxes at 14, 122 and 230, their bars from x0 + 41 to x0 + 72.
   const auto box = [](double x0) { return static_cast<int>(2 * x0); };
   const int bar_top = 2 * 20, bar_bottom = 2 * 24;
-  EXPECT_GT(count_near(pic, box(14 + 41), bar_top, box(14 + 72), bar_bottom, 34, 177, 76), 150) << "full green bar";
-  EXPECT_EQ(count_near(pic, box(230 + 41), bar_top, box(230 + 72), bar_bottom, 34, 177, 76), 0) << "the down member";
-  EXPECT_GT(count_near(pic, box(122), 0, box(122 + 76), 2 * 30, 255, 255, 0), 10) << "yellow numbers";
-  EXPECT_GT(count_near(pic, box(230), 0, box(230 + 76), 2 * 30, 255, 0, 0), 10) << "red numbers";
+  EXPECT_GT(testing_support::count_near(pic, box(14 + 41), bar_top, box(14 + 72), bar_bottom, 34, 177, 76), 150) << "full green bar";
+  EXPECT_EQ(testing_support::count_near(pic, box(230 + 41), bar_top, box(230 + 72), bar_bottom, 34, 177, 76), 0) << "the down member";
+  EXPECT_GT(testing_support::count_near(pic, box(122), 0, box(122 + 76), 2 * 30, 255, 255, 0), 10) << "yellow numbers";
+  EXPECT_GT(testing_support::count_near(pic, box(230), 0, box(230 + 76), 2 * 30, 255, 0, 0), 10) << "red numbers";
   // The icons sit inside their window, which starts at row 4: nothing of them shows above it.
   for (double x0 : {14.0, 122.0, 230.0}) {
     const int x1 = box(x0 + 4), x2 = box(x0 + 29), rows = 2 * 4;
-    EXPECT_EQ(count_near(pic, x1, 0, x2, rows - 1, 0, 0, 0), (x2 - x1 + 1) * rows) << x0;
+    EXPECT_EQ(testing_support::count_near(pic, x1, 0, x2, rows - 1, 0, 0, 0), (x2 - x1 + 1) * rows) << x0;
   }
 }
 

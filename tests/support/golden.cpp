@@ -1,5 +1,6 @@
 #include "tests/support/golden.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -47,6 +48,17 @@ namespace testing_support {
   eng::save_png(diff_file, diff, error);
   return ::testing::AssertionFailure() << bad << " pixels differ from " << stored << "; see " << actual_file
                                        << " and " << diff_file;
+}
+
+int count_near(const eng::Image& picture, int x1, int y1, int x2, int y2, int r, int g, int b, int tolerance) {
+  int n = 0;
+  for (int y = std::max(0, y1); y <= std::min(picture.h - 1, y2); ++y)
+    for (int x = std::max(0, x1); x <= std::min(picture.w - 1, x2); ++x) {
+      const eng::Pixel p = picture.at(x, y);  // 0xAARRGGBB
+      const int pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
+      n += std::abs(pr - r) < tolerance && std::abs(pg - g) < tolerance && std::abs(pb - b) < tolerance;
+    }
+  return n;
 }
 
 }  // namespace testing_support

@@ -14,4 +14,8 @@ namespace testing_support {
 // written instead (look at it before committing).
 ::testing::AssertionResult matches_golden(const eng::Image& picture, const std::string& name, int tolerance = 2);
 
+// Pixels of the region x1..x2, y1..y2 (both ends included) whose red, green
+// and blue each lie within `tolerance` of the colour.
+int count_near(const eng::Image& picture, int x1, int y1, int x2, int y2, int r, int g, int b, int tolerance = 30);
+
 }  // namespace testing_support
