@@ -1,6 +1,9 @@
 #include "core/global.h"
 
+#include <optional>
+
 #include "core/items.h"
+#include "engine/io/files.h"
 
 
 Global global;
@@ -11,6 +14,128 @@ namespace {
 double colour_from_flags(int first) {
   const auto& f = global.flag;
   return f[first] + f[first + 1] * 256 + f[first + 2] * 65536;
+}
+
+// Calls f(name, value) for every global, by its name in the state dump.
+template <class G, class F>
+void visit_globals(G& g, F&& f) {
+  // shell values
+  f("chapter", g.chapter);
+  f("lang", g.lang);
+  f("lang_map", g.lang_map);
+  f("border_enabled", g.border_enabled);
+  f("gamescale", g.gamescale);
+  f("filter", g.filter);
+  f("damagefont", g.damagefont);
+  f("hpfont", g.hpfont);
+  f("input_k", g.input_k);
+  f("input_g", g.input_g);
+  f("button0", g.button0);
+  f("button1", g.button1);
+  f("button2", g.button2);
+  f("asc_def", g.asc_def);
+  f("window_scale", g.window_scale);
+  // game state
+  f("filechoice", g.filechoice);
+  f("time", g.time);
+  f("char", g.char_);
+  f("xp", g.xp);
+  f("lvl", g.lvl);
+  f("mana", g.mana);
+  f("maxmana", g.maxmana);
+  f("gild", g.gild);
+  f("charname", g.charname);
+  f("hp", g.hp);
+  f("max_hp", g.max_hp);
+  f("atk", g.atk);
+  f("def", g.def);
+  f("mag", g.mag);
+  f("skill", g.skill);
+  f("battleskill", g.battleskill);
+  f("charweapon", g.charweapon);
+  f("chararmor", g.chararmor);
+  f("itematk", g.itematk);
+  f("itemdef", g.itemdef);
+  f("itemmag", g.itemmag);
+  f("item", g.item);
+  f("item_key", g.item_key);
+  f("weapon", g.weapon);
+  f("armor", g.armor);
+  f("dir", g.dir);
+  f("entrance", g.entrance);
+  f("interact", g.interact);
+  f("charselect", g.charselect);
+  f("inv", g.inv);
+  f("invc", g.invc);
+  f("plot", g.plot);
+  f("flag", g.flag);
+  f("window_col", g.window_col);
+  f("window_col2", g.window_col2);
+  f("window_col3", g.window_col3);
+  f("window_col4", g.window_col4);
+  f("msg", g.msg);
+  f("voi", g.voi);
+  f("msc", g.msc);
+  f("typer", g.typer);
+  f("fc", g.fc);
+  f("fe", g.fe);
+  f("bc", g.bc);
+  f("choice", g.choice);
+  f("writersnd", g.writersnd);
+  f("writerimg", g.writerimg);
+  f("battle", g.battle);
+  f("specialbattle", g.specialbattle);
+  f("encounter", g.encounter);
+  f("turntimer", g.turntimer);
+  f("turntimer_max", g.turntimer_max);
+  f("charturn", g.charturn);
+  f("myfight", g.myfight);
+  f("mnfight", g.mnfight);
+  f("bmenuno", g.bmenuno);
+  f("bmenucoord", g.bmenucoord);
+  f("charauto", g.charauto);
+  f("charmove", g.charmove);
+  f("charcantarget", g.charcantarget);
+  f("chardead", g.chardead);
+  f("charaction", g.charaction);
+  f("faceaction", g.faceaction);
+  f("einstance", g.einstance);
+  f("enemy_type", g.enemy_type);
+  f("enemy", g.enemy);
+  f("enemyatk", g.enemyatk);
+  f("enemydef", g.enemydef);
+  f("enemyhp", g.enemyhp);
+  f("enemymaxhp", g.enemymaxhp);
+  f("hittarget", g.hittarget);
+  f("mercymod", g.mercymod);
+  f("mercymax", g.mercymax);
+  f("enemyname", g.enemyname);
+  f("enemygild", g.enemygild);
+  f("enemyxp", g.enemyxp);
+  f("enemyitem", g.enemyitem);
+  f("currentsong", g.currentsong);
+  f("batmusic", g.batmusic);
+  f("border_alpha", g.border_alpha);
+  f("input_pressed", g.input_pressed);
+  f("input_held", g.input_held);
+  f("input_released", g.input_released);
+  // set by their owners
+  f("currentroom", g.currentroom);
+  f("cinstance", g.cinstance);
+  f("screenshot", g.screenshot);
+  f("itemname", g.itemname);
+  f("itemheal", g.itemheal);
+  f("itemallparty", g.itemallparty);
+  f("itemgild", g.itemgild);
+  f("skillname", g.skillname);
+  f("skilltype", g.skilltype);
+  f("skilldescription", g.skilldescription);
+  f("skillcost", g.skillcost);
+  f("char0x", g.char0x);
+  f("char0y", g.char0y);
+  f("battledef", g.battledef);
+  f("charspecial", g.charspecial);
+  f("targeted", g.targeted);
 }
 
 }  // namespace
@@ -70,126 +195,64 @@ void scr_initgame() {
 double scr_murderer() { return global.flag[44] > 0 || global.flag[184] > 0 ? 1 : 0; }
 
 nlohmann::json dump_globals() {
-  const Global& g = global;
   nlohmann::json j;
-#define QM_DUMP(NAME) j[#NAME] = g.NAME
-  // shell values
-  QM_DUMP(chapter);
-  QM_DUMP(lang);
-  QM_DUMP(lang_map);
-  QM_DUMP(border_enabled);
-  QM_DUMP(gamescale);
-  QM_DUMP(filter);
-  QM_DUMP(damagefont);
-  QM_DUMP(hpfont);
-  QM_DUMP(input_k);
-  QM_DUMP(input_g);
-  QM_DUMP(button0);
-  QM_DUMP(button1);
-  QM_DUMP(button2);
-  QM_DUMP(asc_def);
-  QM_DUMP(window_scale);
-  // game state
-  QM_DUMP(filechoice);
-  QM_DUMP(time);
-  j["char"] = g.char_;
-  QM_DUMP(xp);
-  QM_DUMP(lvl);
-  QM_DUMP(mana);
-  QM_DUMP(maxmana);
-  QM_DUMP(gild);
-  QM_DUMP(charname);
-  QM_DUMP(hp);
-  QM_DUMP(max_hp);
-  QM_DUMP(atk);
-  QM_DUMP(def);
-  QM_DUMP(mag);
-  QM_DUMP(skill);
-  QM_DUMP(battleskill);
-  QM_DUMP(charweapon);
-  QM_DUMP(chararmor);
-  QM_DUMP(itematk);
-  QM_DUMP(itemdef);
-  QM_DUMP(itemmag);
-  QM_DUMP(item);
-  QM_DUMP(item_key);
-  QM_DUMP(weapon);
-  QM_DUMP(armor);
-  QM_DUMP(dir);
-  QM_DUMP(entrance);
-  QM_DUMP(interact);
-  QM_DUMP(charselect);
-  QM_DUMP(inv);
-  QM_DUMP(invc);
-  QM_DUMP(plot);
-  QM_DUMP(flag);
-  QM_DUMP(window_col);
-  QM_DUMP(window_col2);
-  QM_DUMP(window_col3);
-  QM_DUMP(window_col4);
-  QM_DUMP(msg);
-  QM_DUMP(voi);
-  QM_DUMP(msc);
-  QM_DUMP(typer);
-  QM_DUMP(fc);
-  QM_DUMP(fe);
-  QM_DUMP(bc);
-  QM_DUMP(choice);
-  QM_DUMP(writersnd);
-  QM_DUMP(writerimg);
-  QM_DUMP(battle);
-  QM_DUMP(specialbattle);
-  QM_DUMP(encounter);
-  QM_DUMP(turntimer);
-  QM_DUMP(turntimer_max);
-  QM_DUMP(charturn);
-  QM_DUMP(myfight);
-  QM_DUMP(mnfight);
-  QM_DUMP(bmenuno);
-  QM_DUMP(bmenucoord);
-  QM_DUMP(charauto);
-  QM_DUMP(charmove);
-  QM_DUMP(charcantarget);
-  QM_DUMP(chardead);
-  QM_DUMP(charaction);
-  QM_DUMP(faceaction);
-  QM_DUMP(einstance);
-  QM_DUMP(enemy_type);
-  QM_DUMP(enemy);
-  QM_DUMP(enemyatk);
-  QM_DUMP(enemydef);
-  QM_DUMP(enemyhp);
-  QM_DUMP(enemymaxhp);
-  QM_DUMP(hittarget);
-  QM_DUMP(mercymod);
-  QM_DUMP(mercymax);
-  QM_DUMP(enemyname);
-  QM_DUMP(enemygild);
-  QM_DUMP(enemyxp);
-  QM_DUMP(enemyitem);
-  QM_DUMP(currentsong);
-  QM_DUMP(batmusic);
-  QM_DUMP(border_alpha);
-  QM_DUMP(input_pressed);
-  QM_DUMP(input_held);
-  QM_DUMP(input_released);
-  // set by their owners
-  QM_DUMP(currentroom);
-  QM_DUMP(cinstance);
-  QM_DUMP(screenshot);
-  QM_DUMP(itemname);
-  QM_DUMP(itemheal);
-  QM_DUMP(itemallparty);
-  QM_DUMP(itemgild);
-  QM_DUMP(skillname);
-  QM_DUMP(skilltype);
-  QM_DUMP(skilldescription);
-  QM_DUMP(skillcost);
-  QM_DUMP(char0x);
-  QM_DUMP(char0y);
-  QM_DUMP(battledef);
-  QM_DUMP(charspecial);
-  QM_DUMP(targeted);
-#undef QM_DUMP
+  visit_globals(global, [&](const char* name, const auto& value) { j[name] = value; });
   return j;
+}
+
+bool set_global(const std::string& assignment, std::string& error) {
+  const size_t eq = assignment.find('=');
+  const std::string target = assignment.substr(0, eq);
+  const size_t bracket = target.find('[');
+  const std::string name = target.substr(0, bracket);
+  if (eq == std::string::npos || name.empty()) {
+    error = "\"" + assignment + "\" is not NAME=VALUE";
+    return false;
+  }
+  // The indices after the name: flag[26], bmenucoord[1][2].
+  std::vector<size_t> indices;
+  for (size_t at = bracket; at != std::string::npos && at < target.size();) {
+    const size_t close = target.find(']', at);
+    std::optional<double> n;
+    if (target[at] == '[' && close != std::string::npos) n = eng::parse_number(target.substr(at + 1, close - at - 1));
+    if (!n || *n < 0 || *n != static_cast<double>(static_cast<size_t>(*n))) {
+      error = "\"" + target + "\" has a bad index";
+      return false;
+    }
+    indices.push_back(static_cast<size_t>(*n));
+    at = close + 1;
+  }
+  const std::string text = assignment.substr(eq + 1);
+  bool found = false;
+  visit_globals(global, [&](const char* global_name, auto& value) {
+    if (found || name != global_name) return;
+    found = true;
+    // Through JSON, so one path serves numbers, texts, arrays and tables.
+    nlohmann::json j = value;
+    nlohmann::json* at = &j;
+    for (size_t i : indices) {
+      if (!at->is_array() || i >= at->size()) {
+        error = target + ": index " + std::to_string(i) + " is outside " + name;
+        return;
+      }
+      at = &(*at)[i];
+    }
+    if (at->is_number()) {
+      const std::optional<double> n = eng::parse_number(text);
+      if (!n) {
+        error = target + " needs a number, not \"" + text + "\"";
+        return;
+      }
+      *at = *n;
+    } else if (at->is_string()) {
+      *at = text;
+    } else {
+      error = target + (at->is_array() ? " is an array: give an index, as " + target + "[0]=" + text
+                                       : " cannot be set from the command line");
+      return;
+    }
+    value = j.get<std::remove_reference_t<decltype(value)>>();
+  });
+  if (!found) error = "no global named " + name;
+  return found && error.empty();
 }

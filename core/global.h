@@ -130,3 +130,7 @@ std::vector<double> array(T... values) {
 
 // Every global by its game name, for the state dump.
 nlohmann::json dump_globals();
+
+// Sets one global from "NAME=VALUE" or "NAME[i]=VALUE" (names as in the state
+// dump). Returns false with the reason when the name, index or value is wrong.
+bool set_global(const std::string& assignment, std::string& error);

@@ -30,6 +30,10 @@ bool load_data(eng::Engine& e) {
 
 bool start(eng::Engine& e, const eng::RunOptions& options) {
   if (!load_data(e)) return false;
+  if (std::string error; !set_startup_assignments(options.sets, error)) {
+    eng::log_line("--set: " + error);
+    return false;
+  }
   if (options.start_room.empty()) return e.enter_room(0);
   // Straight into a room on the state of a new game: start-up without the
   // way through the intro.

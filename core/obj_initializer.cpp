@@ -51,6 +51,8 @@ void build_fonts() {
   if (global.hpfont < 0) global.hpfont = eng::font_add_sprite(279, "0123456789+-", false, 2);
 }
 
+std::vector<std::string> startup_assignments;
+
 void create_once(const char* kind) {
   auto& e = eng::engine();
   const eng::KindId k = eng::KindRegistry::get().find(kind);
@@ -60,6 +62,17 @@ void create_once(const char* kind) {
 
 }  // namespace
 
+bool set_startup_assignments(const std::vector<std::string>& assignments, std::string& error) {
+  // Tried on a copy, so a wrong one is reported before anything starts.
+  const Global before = global;
+  bool ok = true;
+  for (const std::string& a : assignments)
+    if (!(ok = set_global(a, error))) break;
+  global = before;
+  startup_assignments = ok ? assignments : std::vector<std::string>{};
+  return ok;
+}
+
 void game_startup() {
   global.chapter = 1;
   global.lang_map = {};
@@ -67,6 +80,9 @@ void game_startup() {
   settle_config();
   build_fonts();
   scr_initgame();
+  std::string error;
+  for (const std::string& a : startup_assignments)
+    if (!set_global(a, error)) eng::log_line("--set: " + error);
   create_once("obj_time");
   create_once("obj_room_manager");
   if (eng::platform().system_type() == eng::SystemType::mobile) {

@@ -147,6 +147,7 @@ std::string usage_text() {
          "  --mobile                act as the mobile system: the touch overlay is on\n"
          "  --room NAME             start in that room, on the state of a new game\n"
          "  --dump-state FILE       write the final state as JSON\n"
+         "  --set NAME=VALUE        test tool: set a global (flag[26]=1) on the new game's state (repeatable)\n"
          "  --help                  this text\n";
 }
 
@@ -187,6 +188,12 @@ int parse_command_line(int argc, const char* const* argv, RunOptions& out, std::
       }
       (a == "--input" ? o.input_file : a == "--record" ? o.record_file : a == "--savedir" ? o.savedir
                                      : a == "--room" ? o.start_room : o.dump_state) = v;
+    } else if (a == "--set") {
+      if (!value(v) || v.find('=') == std::string::npos || v.front() == '=') {
+        message = "--set needs NAME=VALUE\n" + usage_text();
+        return 2;
+      }
+      o.sets.push_back(v);
     } else if (a == "--screenshot") {
       uint64_t frame = 0;
       const auto colon = value(v) ? v.find(':') : std::string::npos;
@@ -269,6 +276,7 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
     }
     RunOptions restart_options = options;
     restart_options.start_room.clear();
+    restart_options.sets.clear();
     engine.on_restart = [&](Engine& e) { hooks.start(e, restart_options); };
 
     LiveInput live(engine);

@@ -28,6 +28,7 @@ struct RunOptions {
   bool mobile = false;
   std::string start_room;  // --room: start there, on the state of a new game
   std::string dump_state;  // --dump-state FILE
+  std::vector<std::string> sets;  // --set NAME=VALUE, in order: test tooling
 };
 
 // Returns 0 and fills `out`, or prints the reason and usage and returns 2.

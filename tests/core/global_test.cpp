@@ -103,4 +103,38 @@ TEST(GameState, DumpByGameNames) {
   global.lang_map.clear();
 }
 
+TEST(GameState, SetByDumpNames) {
+  scr_initgame();
+  std::string error;
+  for (const char* a : {"plot=12", "flag[26]=1", "char[1]=2", "skill[2][1]=5", "charname[1]=Kim Lee", "lang=ru",
+                        "gild=-3.5", "msg[0]="})
+    EXPECT_TRUE(set_global(a, error)) << a << ": " << error;
+  EXPECT_EQ(global.plot, 12);
+  EXPECT_EQ(global.flag[26], 1);
+  EXPECT_EQ(global.char_[1], 2);
+  EXPECT_EQ(global.skill[2][1], 5);
+  EXPECT_EQ(global.charname[1], "Kim Lee");
+  EXPECT_EQ(global.lang, "ru");
+  EXPECT_EQ(global.gild, -3.5);
+  EXPECT_EQ(global.msg[0], "");
+
+  // Every wrong one names its fault and changes nothing.
+  const std::pair<const char*, const char*> wrong[] = {
+      {"plots=1", "no global named plots"},      {"plot", "not NAME=VALUE"},
+      {"=1", "not NAME=VALUE"},                  {"flag=1", "is an array"},
+      {"flag[9999]=1", "outside flag"},          {"flag[-1]=1", "bad index"},
+      {"flag[x]=1", "bad index"},                {"flag[2=1", "bad index"},
+      {"plot=ten", "needs a number"},            {"plot[0]=1", "outside plot"},
+      {"skill[1]=2", "is an array"},             {"lang_map=x", "cannot be set"}};
+  const nlohmann::json before = dump_globals();
+  for (auto [a, why] : wrong) {
+    error.clear();
+    EXPECT_FALSE(set_global(a, error)) << a;
+    EXPECT_NE(error.find(why), std::string::npos) << a << ": " << error;
+  }
+  EXPECT_EQ(dump_globals(), before);
+  scr_initgame();
+  global.lang = "en";
+}
+
 }  // namespace

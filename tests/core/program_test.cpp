@@ -46,4 +46,28 @@ TEST(Program, FirstStartWritesTheSettingsAndReachesTheIntro) {
   EXPECT_EQ(dump_of(dir)["room"], "room_menu");
 }
 
+// --set puts a run at any point of the story: applied on the new game's
+// state, before the first room.
+TEST(Program, SetGivesGlobalsBeforeTheFirstRoom) {
+  TempDir dir;
+  const std::string base = "--headless --renderer null --frames 3 --savedir " + dir.path().string() +
+                           " --dump-state " + dir.file("dump.json");
+  ASSERT_EQ(run(base + " --room room_town2 --set plot=20 --set flag[26]=1 --set 'charname[1]=Kim Lee'"), 0);
+  auto g = dump_of(dir)["globals"];
+  EXPECT_EQ(g["plot"], 20);
+  EXPECT_EQ(g["flag"][26], 1);
+  EXPECT_EQ(g["charname"][1], "Kim Lee");
+  EXPECT_EQ(g["hp"][1], 30);  // the rest is a new game's
+
+  // Without --room the start-up in the first room applies them.
+  ASSERT_EQ(run(base + " --set plot=20"), 0);
+  EXPECT_EQ(dump_of(dir)["globals"]["plot"], 20);
+
+  // A wrong one stops the program before it starts, naming the fault.
+  const std::string out = dir.file("err.txt");
+  EXPECT_NE(std::system((std::string(QM_GAME_EXE) + " " + base + " --set plots=1 2>" + out).c_str()), 0);
+  EXPECT_NE(testing_support::read_file(out).find("no global named plots"), std::string::npos);
+  EXPECT_NE(run(base + " --set plot"), 0);
+}
+
 }  // namespace
