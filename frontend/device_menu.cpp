@@ -169,6 +169,8 @@ void device_menu::confirm() {
     m_alpha = 0;
     snd_play(41);
     stop_current_music();
+    keys_before_ = global.input_k;
+    pad_before_ = global.input_g;
     binding_file_read(global.filechoice);
     menunum = leaving;
   }
@@ -212,7 +214,10 @@ void device_menu::leave() {
   eng::Instance* cover = eng::engine().create("obj_persistentfadein", 0, 0);
   if (file_row) {
     if (scr_load()) return;
-    // The save could not be read after all: back to the list, lit again.
+    // The save could not be read after all: back to the list, lit again,
+    // with the bindings the menu had.
+    global.input_k = keys_before_;
+    global.input_g = pad_before_;
     if (cover) eng::engine().destroy(*cover);
     snd_play(43);
     menunum = main_list;

@@ -44,6 +44,8 @@ class device_menu final : public eng::Instance, public SlotSummaryFields {
   void draw_main_list();
   void draw_party_figures_row(int slot, double x, double y);
   bool bg_set_ = false;
+  // The bindings before the slot's were read, put back if its load is refused.
+  Numbers<input_count> keys_before_{}, pad_before_{};
 };
 
 // The language row's fixed text.

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/runtime/log.h"
 
@@ -32,6 +33,12 @@ OpenAlBackend::~OpenAlBackend() {
       alSourcei(v.source, AL_BUFFER, 0);
       if (v.stream) alDeleteBuffers(stream_buffers, v.stream->buffers);
       alDeleteSources(1, &v.source);
+    }
+    for (Release& r : releases_) {
+      alSourceStop(r.source);
+      alSourcei(r.source, AL_BUFFER, 0);
+      if (r.stream) alDeleteBuffers(stream_buffers, r.stream->buffers);
+      alDeleteSources(1, &r.source);
     }
     for (unsigned s : free_sources_) alDeleteSources(1, &s);
     for (auto& [asset, buf] : buffers_) alDeleteBuffers(1, &buf);
@@ -119,6 +126,16 @@ bool OpenAlBackend::fill(Stream& s, unsigned buffer) {
     return false;
   }
   s.next_frame += got;
+  if (s.fresh) {
+    // A tune may begin mid-wave (a looped one starts with its own tail): it fades in.
+    s.fresh = false;
+    const long ramp = std::min(got, std::max(1L, std::lround(fade_in_seconds * s.file->rate())));
+    for (long f = 0; f < ramp; ++f)
+      for (int c = 0; c < ch; ++c) {
+        int16_t& v = scratch_[static_cast<size_t>(f * ch + c)];
+        v = static_cast<int16_t>(v * f / ramp);
+      }
+  }
   alBufferData(buffer, format_of(ch), scratch_.data(), static_cast<ALsizei>(got * ch * sizeof(int16_t)),
                s.file->rate());
   s.queued.emplace_back(buffer, first);
@@ -163,14 +180,27 @@ bool OpenAlBackend::start_stream(int64_t voice, const std::string& path, bool lo
   return true;
 }
 
+void OpenAlBackend::end_source(unsigned source, Stream* stream) {
+  alSourceStop(source);
+  alSourcei(source, AL_BUFFER, 0);  // also unqueues a stream's buffers
+  alSourcef(source, AL_GAIN, 1);
+  if (stream) alDeleteBuffers(stream_buffers, stream->buffers);
+  free_sources_.push_back(source);
+}
+
 void OpenAlBackend::stop(int64_t voice) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
   Voice& v = it->second;
-  alSourceStop(v.source);
-  alSourcei(v.source, AL_BUFFER, 0);  // also unqueues a stream's buffers
-  if (v.stream) alDeleteBuffers(stream_buffers, v.stream->buffers);
-  free_sources_.push_back(v.source);
+  ALint state = 0;
+  alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+  if (state == AL_PLAYING) {
+    // Cut off mid-wave it would click: the gain goes to 0 first.
+    alSourcef(v.source, AL_GAIN, 0);
+    releases_.push_back(Release{v.source, std::move(v.stream), release_frames});
+  } else {
+    end_source(v.source, v.stream.get());
+  }
   voices_.erase(it);
 }
 
@@ -240,6 +270,11 @@ void OpenAlBackend::pump(Voice& v) {
 double OpenAlBackend::advance_frame() {
   for (auto& [id, v] : voices_)
     if (v.stream) pump(v);
+  std::erase_if(releases_, [&](Release& r) {
+    if (--r.frames_left > 0) return false;
+    end_source(r.source, r.stream.get());
+    return true;
+  });
   auto now = std::chrono::steady_clock::now();
   double ms = 1000.0 / 60;
   if (clock_started_) ms = std::chrono::duration<double, std::milli>(now - last_frame_).count();

@@ -51,12 +51,24 @@ class OpenAlBackend final : public AudioBackend {
     std::deque<std::pair<unsigned, long>> queued;  // buffer and the first frame it holds
     long next_frame = 0;                            // frame of the file that the next read gives
     bool loop = false, at_end = false, damaged = false;
+    bool fresh = true;  // nothing read yet: the first samples fade in
   };
   struct Voice {
     unsigned source = 0;
     bool paused = false;
     std::unique_ptr<Stream> stream;
   };
+  // A stopped voice whose gain went to 0, ended a few frames later so that
+  // the mixer's gain ramp, not a cut, takes it out of the wave.
+  struct Release {
+    unsigned source = 0;
+    std::unique_ptr<Stream> stream;
+    int frames_left = 0;
+  };
+  static constexpr int release_frames = 4;
+  // The first samples of a stream, faded in from silence.
+  static constexpr double fade_in_seconds = 0.01;
+  void end_source(unsigned source, Stream* stream);
   unsigned take_source();
   bool fill(Stream& s, unsigned buffer);
   void pump(Voice& v);
@@ -65,6 +77,7 @@ class OpenAlBackend final : public AudioBackend {
   ALCcontext_struct* context_ = nullptr;
   std::unordered_map<int, unsigned> buffers_;  // asset -> buffer
   std::unordered_map<int64_t, Voice> voices_;
+  std::vector<Release> releases_;
   std::vector<unsigned> free_sources_;
   std::vector<int16_t> scratch_;
   std::chrono::steady_clock::time_point last_frame_{};

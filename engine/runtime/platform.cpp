@@ -46,6 +46,15 @@ std::string Platform::system_language() const {
   return lang;
 }
 
+void Platform::set_save_dir(std::string dir) {
+  std::error_code ec;
+  if (!dir.empty()) {
+    const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+    if (!ec) dir = absolute.lexically_normal().string();
+  }
+  save_dir_ = std::move(dir);
+}
+
 std::string Platform::env(const std::string& name) const {
   const char* v = std::getenv(name.c_str());
   return v ? v : "";

@@ -22,7 +22,8 @@ class Platform {
   virtual bool open_default(const std::string& target) const;
 
   void set_mobile(bool m) { mobile_ = m; }
-  void set_save_dir(std::string dir) { save_dir_ = std::move(dir); }
+  // Kept absolute, so a name already under it is never put under it again.
+  void set_save_dir(std::string dir);
 
  private:
   bool mobile_ = false;

@@ -16,6 +16,9 @@ std::u32string utf8_decode(std::string_view text) {
       ok = (next & 0xC0) == 0x80;
       c = c << 6 | (next & 0x3F);
     }
+    // An overlong form, a surrogate or a letter past U+10FFFF is broken too.
+    static constexpr char32_t least[4] = {0, 0x80, 0x800, 0x10000};
+    if (ok && (c < least[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) ok = false;
     if (!ok) {
       out.push_back(U'\uFFFD');
       ++i;
@@ -31,6 +34,7 @@ std::string utf8_encode(std::u32string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char32_t c : text) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = U'\uFFFD';  // no letter: written as the stand-in
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -68,6 +69,22 @@ TEST(Program, SetGivesGlobalsBeforeTheFirstRoom) {
   EXPECT_NE(std::system((std::string(QM_GAME_EXE) + " " + base + " --set plots=1 2>" + out).c_str()), 0);
   EXPECT_NE(testing_support::read_file(out).find("no global named plots"), std::string::npos);
   EXPECT_NE(run(base + " --set plot"), 0);
+}
+
+// A relative save folder holds the settings itself: the second start is not
+// a first run again.
+TEST(Program, RelativeSaveDirHoldsTheSettings) {
+  TempDir dir;
+  const std::string cmd = "cd " + dir.path().string() + " && " + QM_GAME_EXE +
+                          " --headless --renderer null --frames 3 --savedir saves --dump-state d.json 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "saves" / "true_config.ini"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "saves" / "saves"));
+  std::ofstream(dir.path() / "saves" / "true_config.ini") << "[LANG]\nLANG=ru\n";
+  std::ofstream(dir.path() / "saves" / "game.ini") << "";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(dir.path() / "d.json");
+  EXPECT_EQ(nlohmann::json::parse(in, nullptr, false)["globals"]["lang"], "ru");
 }
 
 }  // namespace

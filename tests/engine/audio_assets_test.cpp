@@ -86,13 +86,16 @@ TEST(SoundAssets, EveryTrackStreamsAndTheLoopedOnesJoinWithoutAClick) {
     eng::Pcm pcm;
     std::string error;
     ASSERT_TRUE(eng::decode_sound_file(eng::Audio::music_file_path(t), pcm, error)) << error;
-    double sum = 0, step = 0;
+    double sum = 0, step = 0, total = 0;
     for (size_t i = 1; i < pcm.samples.size(); ++i) {
+      total += pcm.samples[i];
       sum += static_cast<double>(pcm.samples[i]) * pcm.samples[i];
       step = std::max(step, std::abs(static_cast<double>(pcm.samples[i]) - pcm.samples[i - 1]));
     }
     const double rms = std::sqrt(sum / static_cast<double>(pcm.samples.size()));
     EXPECT_GT(rms, 1000) << t << " is nearly silent";
+    // Centred on zero: an offset would thump at every start and stop.
+    EXPECT_LT(std::abs(total / static_cast<double>(pcm.samples.size()) / 32767), 0.005) << t << " has a DC offset";
     if (!once.count(t)) {
       // The jump from the last sample back to the first is no larger than
       // the largest step inside the tune.

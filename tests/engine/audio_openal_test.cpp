@@ -116,3 +116,45 @@ TEST(OpenAl, ALongStreamIsRefilledAndLoops) {
   EXPECT_FALSE(audio.is_playing(once));
   EXPECT_TRUE(audio.is_playing(song));
 }
+
+// A tune that begins mid-wave fades in, and a stop takes the gain down before
+// the voice ends: no jump in the device's output at either end.
+TEST(OpenAl, MusicStartsAndStopsWithoutAClick) {
+  const std::string& out = wave_output();
+  {
+    std::string error;
+    auto backend = eng::OpenAlBackend::open(error);
+    ASSERT_TRUE(backend) << error;
+    eng::Audio audio(std::move(backend));
+    run_frames(audio, 5);
+    eng::SoundRef song = audio.play(audio.open_stream("mus_consequences.ogg"), 90, true);  // begins at -0.37
+    ASSERT_NE(song, eng::no_sound);
+    run_frames(audio, 30);
+    audio.stop(song);
+    EXPECT_FALSE(audio.is_playing(song));
+    run_frames(audio, 12);
+  }
+  eng::Pcm pcm;
+  std::string error;
+  ASSERT_TRUE(eng::decode_sound_file(out, pcm, error)) << error;
+  const auto& s = pcm.samples;
+  size_t first = 0, last = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (std::abs(s[i]) > 64) {
+      if (!first) first = i;
+      last = i;
+    }
+  ASSERT_GT(last, first);
+  double peak = 0, step = 0, edge_step = 0;
+  for (size_t i = first + 1; i <= last; ++i) peak = std::max(peak, std::abs(static_cast<double>(s[i])));
+  for (size_t i = 1; i < s.size(); ++i) {
+    const double d = std::abs(static_cast<double>(s[i]) - s[i - 1]);
+    const bool edge = i < first + 2 * pcm.channels + 2 || i + 2 * pcm.channels + 2 > last;
+    (edge ? edge_step : step) = std::max(edge ? edge_step : step, d);
+  }
+  std::printf("peak %.0f, largest step %.0f inside, %.0f at the ends; first %d last %d\n", peak, step, edge_step,
+              s[first], s[last]);
+  EXPECT_LT(edge_step, peak / 8);
+  EXPECT_LT(std::abs(s[first]), peak / 8);
+  EXPECT_LT(std::abs(s[last]), peak / 8);
+}

@@ -173,6 +173,9 @@ TEST(Menu, ContinueOfASaveThatCannotBeReadStaysInTheMenu) {
   Game g;
   device_menu* m = open_menu(g, [] { write_slot(0, 5); });
   g.dir.write(save_file_name(0), "garbled\n");  // damaged after the menu looked
+  g.dir.write("config_0.ini", "[KEYBOARD_CONTROLS]\n4=65\n[GAMEPAD_CONTROLS]\n4=32771\n");
+  const auto keys = global.input_k;
+  const auto pad = global.input_g;
   g.steps(3);
   g.tap(key_down);
   g.tap(key_confirm);
@@ -183,6 +186,9 @@ TEST(Menu, ContinueOfASaveThatCannotBeReadStaysInTheMenu) {
   EXPECT_EQ(m->menunum, device_menu::main_list);
   EXPECT_TRUE(eng::audio().is_playing(43));
   EXPECT_TRUE(eng::audio().is_playing(static_cast<eng::SoundRef>(global.currentsong[1])));
+  // The slot's bindings were read for the load; refused, the menu's are back.
+  EXPECT_EQ(global.input_k, keys);
+  EXPECT_EQ(global.input_g, pad);
 }
 
 TEST(Menu, NewGameActCardRollAndBorderFade) {

@@ -25,7 +25,8 @@ std::string text(const nlohmann::json& j, const char* key, const std::string& fa
 
 double wave_at(const std::string& wave, double phase, double duty) {
   if (wave == "square") return phase < 0.5 ? 1 : -1;
-  if (wave == "pulse") return phase < duty ? 1 : -1;
+  // A narrow pulse is mostly low: lifted by its mean, it carries no DC offset.
+  if (wave == "pulse") return (phase < duty ? 1 : -1) - (2 * duty - 1);
   if (wave == "saw") return 2 * phase - 1;
   if (wave == "triangle") return phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
   return std::sin(two_pi * phase);
