@@ -136,6 +136,10 @@ void obj_ovcontroller::on_draw() {
     last_charbox.insert(last_charbox.end(), boxes.begin(), boxes.end());
   }
   draw_charbox(last_charbox);
+  if (global.interact == 6)
+    gallery_draw();
+  else if (global.interact == 5)
+    menu_draw(xx, yy);
 }
 
 void draw_charbox(const std::vector<CharboxStep>& steps) {

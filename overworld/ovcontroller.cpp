@@ -3,6 +3,7 @@
 #include "core/audio_functions.h"
 #include "core/global.h"
 #include "core/input.h"
+#include "core/lang.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/mathutil.h"
 #include "overworld/doors.h"
@@ -34,6 +35,11 @@ void obj_ovcontroller::on_create() {
              make_colour_rgb(96, 58, 96), make_colour_rgb(50, 0, 109)};
   bcol = make_colour_rgb(32, 32, 51);
   variable = {make_colour_rgb(84, 100, 153), make_colour_rgb(255, 255, 255), make_colour_rgb(53, 53, 65)};
+  for (size_t i = 0; i < menu.size(); ++i) menu[i] = scr_lang_get_string("ovcontroller_create_menu" + std::to_string(i));
+  for (size_t i = 0; i < 8; ++i) config_m[i] = scr_lang_get_string("ovcontroller_create_config_m" + std::to_string(i));
+  config_m[8] = scr_lang_get_string("misc_back");
+  w_function = {scr_lang_get_string("devicemenu_draw_w_part_text"), "R", "G", "B",
+                scr_lang_get_string("devicemenu_draw_w_opacity"), scr_lang_get_string("misc_back")};
 
   auto* leader = E().first<obj_mainchar>();
   global.cinstance = {leader ? leader->id : eng::noone, eng::noone, eng::noone};
@@ -64,6 +70,8 @@ void obj_ovcontroller::on_update() {
     if (const eng::KindId k = field::kind_named("obj_backgrounderparent"); k != eng::no_kind) E().user_event_all(k, 0);
   // 2. play time
   global.time += 1;
+  // 3. the tab row starts afresh whenever the top page shows
+  if (num[1] == 0) num[2] = 1;
   // 4. the HP boxes' slide
   if (charcon == 1) {
     drawchar = 1;
@@ -75,23 +83,20 @@ void obj_ovcontroller::on_update() {
     tp = eng::approach(tp, -1, 0.3);
     tp1 = eng::approach(tp1, -2, 0.3);
   }
-  // 5. closing the pause menu. The menu's pages are their own; until they
-  // exist the open menu only closes again on MENU or ESCAPE.
-  if (global.interact == 5) {
-    if (!menu_was_open_) onebuffer = 2;  // the press that opened it does not close it
-    if ((control_pressed(MENU) || control_pressed(ESCAPE)) && onebuffer < 0) {
-      global.interact = 0;
-      make_fadein(-0.08);
-      if (auto* leader = E().first<obj_mainchar>()) leader->onebuffer = 2;
-    }
-    onebuffer -= 1;
-  }
-  menu_was_open_ = global.interact == 5;
+  // 5. closing the pause menu or the gallery
+  const bool opened_now = global.interact == 5 && last_interact_ != 5 && last_interact_ != 6;
+  menu_close_tests(opened_now);
   // 6. window colours
   global.window_col = flag_colour(5, 6, 7);
   global.window_col2 = flag_colour(8, 9, 10);
   global.window_col3 = flag_colour(18, 19, 20);
   global.window_col4 = flag_colour(21, 22, 23);
+  // 7. the gallery or the menu
+  if (global.interact == 6)
+    gallery_update();
+  else if (global.interact == 5)
+    menu_update();
+  last_interact_ = global.interact;
 }
 
 void obj_ovcontroller::on_user_event(int n) {

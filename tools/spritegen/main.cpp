@@ -315,6 +315,59 @@ void battleicon(double x0, double w, double h, const json& recipe, int f) {
   if (f > 0 && f < 5) label(x0 + w - 4, top + 4, marks[f], Rgb{255, 240, 120}, 8);
 }
 
+// One bust a frame, frame k in the colours of entry k of "colours" and
+// "colours2": a head and shoulders on a dark plate in the member's colour,
+// turned a little to the right, for the pause menu's party list.
+void busts(double x0, double w, double h, const json& recipe, int f) {
+  const auto& cs = recipe.contains("colours") ? recipe["colours"] : json::array();
+  const auto& as = recipe.contains("colours2") ? recipe["colours2"] : json::array();
+  Rgb body{150, 150, 150}, accent{90, 90, 90};
+  if (f < static_cast<int>(cs.size()) && cs[static_cast<size_t>(f)].size() == 3)
+    body = {cs[f][0].get<int>(), cs[f][1].get<int>(), cs[f][2].get<int>()};
+  if (f < static_cast<int>(as.size()) && as[static_cast<size_t>(f)].size() == 3)
+    accent = {as[f][0].get<int>(), as[f][1].get<int>(), as[f][2].get<int>()};
+  rect(x0, 0, x0 + w - 1, h - 1, body.scaled(0.3));
+  frame_rect(x0, 0, x0 + w - 1, h - 1, body.scaled(0.55));
+  const double cx = x0 + w / 2, r = std::min(h * 0.36, w * 0.2), cy = h * 0.46;
+  // shoulders in three tones, under the head
+  rect(cx - r * 2.1, h - 5, cx + r * 2.1, h - 2, body.scaled(0.75));
+  rect(cx - r * 1.8, h - 6, cx + r * 1.8, h - 4, body);
+  rect(cx - r * 0.9, h - 6, cx + r * 0.9, h - 5, body.scaled(1.2));
+  disc(cx, cy, r, skin.scaled(0.85));
+  disc(cx - 0.5, cy - 0.5, r - 0.5, skin);
+  // hair or hood over the brow, in the accent colour
+  rect(cx - r, cy - r, cx + r, cy - r * 0.45, accent);
+  rect(cx - r, cy - r * 0.45, cx - r * 0.6, cy + r * 0.2, accent);
+  Face face{cx, cy + 0.5, r};
+  face.front = true;
+  draw_face(face);
+}
+
+// A speaker icon: frame 0 with a note above it (music), frame 1 with sound waves.
+void volume_icon(double x0, double w, double h, const json& recipe, int f) {
+  const Rgb c = rgb_of(recipe, "colour", {230, 230, 240});
+  const Rgb dark = c.scaled(0.45);
+  if (f == 0) {
+    // a quaver: two heads joined by a beam
+    disc(x0 + 4, h - 4, 2.5, dark);
+    disc(x0 + w - 5, h - 5, 2.5, dark);
+    disc(x0 + 4, h - 4, 2, c);
+    disc(x0 + w - 5, h - 5, 2, c);
+    rect(x0 + 6, 2, x0 + 6, h - 4, c);
+    rect(x0 + w - 3, 1, x0 + w - 3, h - 5, c);
+    rect(x0 + 6, 1, x0 + w - 3, 3, c);
+  } else {
+    // a speaker with two waves
+    rect(x0 + 1, h / 2 - 2, x0 + 4, h / 2 + 1, c);
+    draw_set_colour(c.bgr());
+    draw_triangle(x0 + 4, h / 2 - 0.5, x0 + 9, 1, x0 + 9, h - 2, false);
+    line(x0 + 11, h / 2 - 2, x0 + 12, h / 2 - 1, c);
+    line(x0 + 12, h / 2, x0 + 11, h / 2 + 1, c);
+    line(x0 + 13, h / 2 - 5, x0 + 15, h / 2 - 1, dark);
+    line(x0 + 15, h / 2, x0 + 13, h / 2 + 4, dark);
+  }
+}
+
 // Digits and signs 3 pixels wide and 5 high, one row a string, for strips too small for a font.
 void tiny_glyph(double x0, double w, double h, const std::string& glyphs, int f, Rgb c) {
   static const std::map<char, std::array<const char*, 5>> pixels = {
@@ -626,6 +679,8 @@ void draw_frame(const json& recipe, double x0, int w, int h, int f, int frames) 
   if (kind == "figure") figure(x0, w, h, recipe, f, frames);
   else if (kind == "portrait") portrait(x0, w, h, recipe, f);
   else if (kind == "battleicon") battleicon(x0, w, h, recipe, f);
+  else if (kind == "busts") busts(x0, w, h, recipe, f);
+  else if (kind == "volume") volume_icon(x0, w, h, recipe, f);
   else thing(kind, x0, w, h, recipe, f, frames);
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// Drawing helpers the pause menu's pages share. Each leaves the drawing
+// colour, opacity and alignment as it found them.
+#include <string>
+
+#include "core/global.h"
+
+namespace pausemenu {
+
+constexpr int white = 0xFFFFFF;
+constexpr int black = 0;
+constexpr int disabled = 0x996454;   // RGB 84, 100, 153
+constexpr int empty = 0x413535;      // RGB 53, 53, 65
+constexpr int highlight = 0xFFFF00;  // RGB 0, 255, 255
+constexpr int dark_red = 0x000080;   // RGB 128, 0, 0
+
+bool confirm_pressed();
+bool cancel_pressed();
+
+// Text in a colour over a black copy 1 pixel lower right.
+void text(double x, double y, const std::string& s, int colour, bool right = false);
+// Text in a colour over a copy in `shadow` 1 pixel lower right.
+void text_over(double x, double y, const std::string& s, int colour, int shadow, bool right = false);
+// Text at x scale `xs`, over a black copy 1 pixel lower right.
+void text_scaled(double x, double y, const std::string& s, int colour, double xs);
+void hline(double x1, double x2, double y, int colour);
+void vline(double x, double y1, double y2, int colour);
+// A sprite over a black copy `off` pixels lower right.
+void sprite_shadowed(int sprite, double frame, double x, double y, double off);
+// The party-menu portrait of a character id (1-5).
+int portrait_sprite();
+
+}  // namespace pausemenu
