@@ -25,6 +25,13 @@ namespace {
 
 eng::Engine& E() { return eng::engine(); }
 
+}  // namespace
+
+namespace pausemenu {
+
+bool confirm_pressed() { return control_pressed(JUMP) == 1 || control_pressed(ENTER) == 1; }
+bool cancel_pressed() { return control_pressed(ACTION) == 1 || control_pressed(SHIFT) == 1; }
+
 void remove_writers() {
   for (eng::Instance* w : E().all(eng::kind_of<obj_writer>())) E().destroy(*w);
 }
@@ -33,13 +40,6 @@ bool gamepad_connected() {
   const auto* g = E().first<obj_gamecontroller>();
   return g && g->gamepad_active == 1;
 }
-
-}  // namespace
-
-namespace pausemenu {
-
-bool confirm_pressed() { return control_pressed(JUMP) == 1 || control_pressed(ENTER) == 1; }
-bool cancel_pressed() { return control_pressed(ACTION) == 1 || control_pressed(SHIFT) == 1; }
 
 void text_over(double x, double y, const std::string& s, int colour, int shadow, bool right) {
   const int c = eng::draw_get_colour(), h = eng::draw_get_halign();

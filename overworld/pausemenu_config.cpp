@@ -30,7 +30,6 @@ namespace {
 eng::Engine& E() { return eng::engine(); }
 
 obj_gamecontroller* pads() { return E().first<obj_gamecontroller>(); }
-bool gamepad_connected() { return pads() && pads()->gamepad_active == 1; }
 
 bool full_screen() { return eng::window_get_fullscreen(); }
 

@@ -16,6 +16,10 @@ constexpr int dark_red = 0x000080;   // RGB 128, 0, 0
 
 bool confirm_pressed();
 bool cancel_pressed();
+// Removes every writer (the description box).
+void remove_writers();
+// Whether the gamepad tracker has a pad in use.
+bool gamepad_connected();
 
 // Text in a colour over a black copy 1 pixel lower right.
 void text(double x, double y, const std::string& s, int colour, bool right = false);

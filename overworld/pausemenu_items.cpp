@@ -21,12 +21,6 @@ using namespace pausemenu;
 
 namespace {
 
-eng::Engine& E() { return eng::engine(); }
-
-void remove_writers() {
-  for (eng::Instance* w : E().all(eng::kind_of<obj_writer>())) E().destroy(*w);
-}
-
 size_t at(double v, double hi) { return static_cast<size_t>(eng::clamp(v, 0, hi)); }
 
 bool any_move_pressed() {
@@ -372,8 +366,6 @@ void obj_ovcontroller::abilities_draw(double xx, double yy) {
     text(xx + 270, y, eng::format_number(global.skillcost[c][i]), colour, true);
     if (global.skill[c][i] == global.battleskill[c]) icon(xx + 274, yy + 21 + 16 * static_cast<double>(i), 16);
   }
-  eng::draw_sprite_ext(static_cast<int>(scr_lang_set_sprite("spr_menu_captions")), 4, xx + 260, yy + 12, 1, 1, 0,
-                       white, eng::draw_get_alpha());
   hline(xx + 32, xx + 288, yy + 180, white);
   vline(xx + 154, yy + 9, yy + 180, white);
 }

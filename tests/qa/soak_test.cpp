@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core/global.h"
+#include "core/input.h"
+#include "core/keys.h"
 #include "core/obj_initializer.h"
 #include "dialogue/message_sets.h"
 #include "dialogue/obj_dialoguer.h"
@@ -27,6 +29,7 @@
 #include "engine/runtime/room.h"
 #include "overworld/examine.h"
 #include "overworld/mainchar.h"
+#include "overworld/ovcontroller.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -142,6 +145,24 @@ struct GameRun {
   bool started = false;
 };
 
+// The key that the current bindings give input n, among the keys the player
+// presses (random play may have rebound them on the controls page).
+SDL_Keycode key_for(int n) {
+  for (SDL_Keycode k : keys)
+    for (int vk : vk_codes_of(k))
+      if (vk == global.input_k[static_cast<size_t>(n)]) return k;
+  return SDLK_UNKNOWN;
+}
+
+// How a player leaves the pause menu: the controls page only through Done
+// (Enter also ends a wait for a key), every other page by cancelling.
+SDL_Keycode leave_menu_key(const eng::Engine& e) {
+  const auto* c = e.first<obj_ovcontroller>();
+  if (c && global.interact == 5 && c->page == 1)
+    return c->control_select_con == 1 || c->num[9] == 9 ? SDLK_RETURN : key_for(DOWN);
+  return key_for(ACTION);
+}
+
 // How long the inputs may stay taken while the player keeps pressing keys: a
 // long conversation is over in well under this.
 constexpr int longest_hold = 40 * 60;
@@ -189,7 +210,11 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
     // and then: whatever took the inputs has this long to give them back.
     for (int f = 0; held > 0 && f < longest_hold && !run.engine->ended(); ++f) {
       eng::DeviceState d;
-      if (f % 30 < 2) d.keys.insert(f % 90 < 30 ? SDLK_z : f % 90 < 60 ? SDLK_x : SDLK_SPACE);
+      if (global.interact == 5 || global.interact == 6) {
+        if (f % 6 == 0) d.keys.insert(leave_menu_key(*run.engine));
+      } else if (f % 30 < 2) {
+        d.keys.insert(f % 90 < 30 ? SDLK_z : f % 90 < 60 ? SDLK_x : SDLK_SPACE);
+      }
       run.engine->input().advance(d);
       run.engine->step();
       ++frames;

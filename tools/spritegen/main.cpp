@@ -343,28 +343,20 @@ void busts(double x0, double w, double h, const json& recipe, int f) {
   draw_face(face);
 }
 
-// A speaker icon: frame 0 with a note above it (music), frame 1 with sound waves.
+// A volume icon 8 pixels wide: frame 0 a quaver (music), frame 1 a speaker (sound).
 void volume_icon(double x0, double w, double h, const json& recipe, int f) {
   const Rgb c = rgb_of(recipe, "colour", {230, 230, 240});
-  const Rgb dark = c.scaled(0.45);
   if (f == 0) {
-    // a quaver: two heads joined by a beam
-    disc(x0 + 4, h - 4, 2.5, dark);
-    disc(x0 + w - 5, h - 5, 2.5, dark);
-    disc(x0 + 4, h - 4, 2, c);
-    disc(x0 + w - 5, h - 5, 2, c);
-    rect(x0 + 6, 2, x0 + 6, h - 4, c);
-    rect(x0 + w - 3, 1, x0 + w - 3, h - 5, c);
-    rect(x0 + 6, 1, x0 + w - 3, 3, c);
+    rect(x0 + 3, 1, x0 + w - 2, 2, c);  // the beam
+    rect(x0 + 3, 1, x0 + 3, h - 3, c);
+    rect(x0 + w - 2, 1, x0 + w - 2, h - 4, c);
+    rect(x0 + 1, h - 3, x0 + 3, h - 1, c);  // the heads
+    rect(x0 + w - 4, h - 4, x0 + w - 2, h - 2, c);
   } else {
-    // a speaker with two waves
-    rect(x0 + 1, h / 2 - 2, x0 + 4, h / 2 + 1, c);
+    rect(x0, h / 2 - 2, x0 + 2, h / 2 + 1, c);
     draw_set_colour(c.bgr());
-    draw_triangle(x0 + 4, h / 2 - 0.5, x0 + 9, 1, x0 + 9, h - 2, false);
-    line(x0 + 11, h / 2 - 2, x0 + 12, h / 2 - 1, c);
-    line(x0 + 12, h / 2, x0 + 11, h / 2 + 1, c);
-    line(x0 + 13, h / 2 - 5, x0 + 15, h / 2 - 1, dark);
-    line(x0 + 15, h / 2, x0 + 13, h / 2 + 4, dark);
+    draw_triangle(x0 + 2, h / 2 - 0.5, x0 + 5, 0, x0 + 5, h - 1, false);
+    rect(x0 + 7, h / 2 - 2, x0 + 7, h / 2 + 1, c.scaled(0.7));
   }
 }
 
