@@ -360,6 +360,90 @@ void volume_icon(double x0, double w, double h, const json& recipe, int f) {
   }
 }
 
+// Small pictures for menus, one shape a frame from "shapes" ("" leaves the
+// frame's label), drawn in the top 13 rows of the cell on a clear ground with
+// a dark outline, so a column of them 14 pixels apart does not touch.
+void picto(double x0, double w, double h, const json& recipe, int f) {
+  std::string shape;
+  if (recipe.contains("shapes") && f < static_cast<int>(recipe["shapes"].size()) && recipe["shapes"][f].is_string())
+    shape = recipe["shapes"][f].get<std::string>();
+  const Rgb outline{24, 20, 32};
+  const double cx = x0 + w / 2;
+  auto tri = [](double ax, double ay, double bx, double by, double qx, double qy, Rgb c) {
+    draw_set_colour(c.bgr());
+    draw_triangle(ax, ay, bx, by, qx, qy, false);
+  };
+  if (shape == "sword") {
+    line(x0 + 3, 11, x0 + 12, 2, outline, 3);
+    line(x0 + 3, 11, x0 + 12, 2, Rgb{215, 220, 235}, 1);
+    line(x0 + 4, 11, x0 + 12, 3, Rgb{150, 160, 185}, 1);
+    line(x0 + 2, 8, x0 + 6, 12, Rgb{200, 150, 60}, 2);  // the guard
+    rect(x0 + 1, 12, x0 + 2, 13, Rgb{120, 70, 40});
+  } else if (shape == "shield") {
+    rect(x0 + 2, 1, x0 + 13, 7, outline);
+    tri(x0 + 2, 7, x0 + 13, 7, cx, 14, outline);
+    rect(x0 + 3, 2, x0 + 12, 7, Rgb{70, 110, 205});
+    tri(x0 + 3, 7, x0 + 12, 7, cx, 13, Rgb{70, 110, 205});
+    rect(x0 + 7, 2, x0 + 8, 11, Rgb{230, 220, 150});
+    rect(x0 + 3, 4, x0 + 12, 5, Rgb{230, 220, 150});
+  } else if (shape == "tunic") {
+    rect(x0 + 3, 3, x0 + 12, 13, outline);
+    rect(x0 + 1, 2, x0 + 14, 7, outline);
+    rect(x0 + 4, 4, x0 + 11, 12, Rgb{190, 120, 70});
+    rect(x0 + 2, 3, x0 + 13, 6, Rgb{190, 120, 70});
+    rect(x0 + 6, 3, x0 + 9, 4, outline);  // the neck
+    rect(x0 + 4, 9, x0 + 11, 9, Rgb{120, 70, 40});
+  } else if (shape == "spark" || shape == "star") {
+    const Rgb c = shape == "spark" ? Rgb{170, 140, 240} : Rgb{250, 210, 80};
+    const double cy = 7, r = shape == "spark" ? 6.5 : 5.5;
+    for (int k = 0; k < 5; ++k) {
+      const double a = -M_PI / 2 + k * 2 * M_PI / 5;
+      tri(cx + std::cos(a) * (r + 1), cy + std::sin(a) * (r + 1), cx + std::cos(a + 2.2) * 2.5,
+          cy + std::sin(a + 2.2) * 2.5, cx + std::cos(a - 2.2) * 2.5, cy + std::sin(a - 2.2) * 2.5, outline);
+    }
+    for (int k = 0; k < 5; ++k) {
+      const double a = -M_PI / 2 + k * 2 * M_PI / 5;
+      tri(cx + std::cos(a) * r, cy + std::sin(a) * r, cx + std::cos(a + 2.2) * 2, cy + std::sin(a + 2.2) * 2,
+          cx + std::cos(a - 2.2) * 2, cy + std::sin(a - 2.2) * 2, c);
+    }
+    disc(cx, cy, 1.5, Rgb{255, 250, 220});
+  } else if (shape == "plus" || shape == "minus") {
+    const Rgb c = shape == "plus" ? Rgb{90, 210, 110} : Rgb{225, 80, 80};
+    rect(x0 + 2, 5, x0 + 13, 9, outline);
+    rect(x0 + 3, 6, x0 + 12, 8, c);
+    if (shape == "plus") {
+      rect(x0 + 6, 1, x0 + 9, 13, outline);
+      rect(x0 + 7, 2, x0 + 8, 12, c);
+      rect(x0 + 3, 6, x0 + 12, 8, c);
+    }
+  } else if (shape == "bag") {
+    disc(cx, 8.5, 5.5, outline);
+    disc(cx, 8.5, 4.5, Rgb{200, 150, 80});
+    rect(cx - 2, 1, cx + 2, 4, outline);
+    rect(cx - 1, 2, cx + 1, 3, Rgb{200, 150, 80});
+    rect(cx - 3, 4, cx + 3, 4, Rgb{120, 70, 40});
+    disc(cx - 1.5, 7.5, 1.2, Rgb{240, 200, 130});
+  } else if (shape == "gear") {
+    for (int k = 0; k < 8; ++k) {
+      const double a = k * M_PI / 4;
+      rect(cx + std::cos(a) * 5.5 - 1.5, 7 + std::sin(a) * 5.5 - 1.5, cx + std::cos(a) * 5.5 + 1.5,
+           7 + std::sin(a) * 5.5 + 1.5, outline);
+    }
+    disc(cx, 7, 5, outline);
+    for (int k = 0; k < 8; ++k) {
+      const double a = k * M_PI / 4;
+      rect(cx + std::cos(a) * 5.5 - 0.5, 7 + std::sin(a) * 5.5 - 0.5, cx + std::cos(a) * 5.5 + 0.5,
+           7 + std::sin(a) * 5.5 + 0.5, Rgb{180, 185, 200});
+    }
+    disc(cx, 7, 4, Rgb{180, 185, 200});
+    disc(cx, 7, 1.5, outline);
+  } else {
+    label(cx, 7, label_of(recipe, f), white, w - 2);
+  }
+  // a lit frame: a gleam at the top left
+  if (recipe.value("lit", -1) == f) rect(x0 + 2, 1, x0 + 3, 2, Rgb{255, 255, 255});
+}
+
 // Digits and signs 3 pixels wide and 5 high, one row a string, for strips too small for a font.
 void tiny_glyph(double x0, double w, double h, const std::string& glyphs, int f, Rgb c) {
   static const std::map<char, std::array<const char*, 5>> pixels = {
@@ -672,6 +756,7 @@ void draw_frame(const json& recipe, double x0, int w, int h, int f, int frames) 
   else if (kind == "portrait") portrait(x0, w, h, recipe, f);
   else if (kind == "battleicon") battleicon(x0, w, h, recipe, f);
   else if (kind == "busts") busts(x0, w, h, recipe, f);
+  else if (kind == "picto") picto(x0, w, h, recipe, f);
   else if (kind == "volume") volume_icon(x0, w, h, recipe, f);
   else thing(kind, x0, w, h, recipe, f, frames);
 }
