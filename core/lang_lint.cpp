@@ -164,6 +164,8 @@ Catalogue parse_catalogue(std::string_view content, const std::string& file, std
         ok = !value.empty();
       } else if (name == "choices") {
         ok = parse_int(value, r.choices) && r.choices >= 1 && r.choices <= 3;
+      } else if (name == "optlines") {
+        ok = parse_int(value, r.option_lines) && r.option_lines >= 1 && r.option_lines <= 3;
       } else if (name == "pct" && value.empty()) {
         r.pct = true;
       } else if (name == "codes-differ" && value.empty()) {
@@ -365,8 +367,9 @@ void check_form(const KeyRow& row, const std::string& text, const Markup& m, int
       parts.push_back(body.substr(from));
       int options = 0;
       for (size_t i = parts.size(); i-- > 1 && parts[i].compare(0, 3, "   ") == 0;) ++options;
-      if (options != row.choices)
-        faults.push_back("its last " + std::to_string(row.choices) + " line(s) must be the options, each \"&\" and three spaces");
+      const int option_lines = row.option_lines ? row.option_lines : row.choices;
+      if (options != option_lines)
+        faults.push_back("its last " + std::to_string(option_lines) + " line(s) must be the options, each \"&\" and three spaces");
       break;
     }
   }
@@ -397,8 +400,9 @@ void check_layout(const KeyRow& row, const std::string& text, std::vector<std::s
     BoxLayout l = lay_out_box_message(filled, row.wrap ? row.wrap : 33, row.talk);
     std::string with = row.slots.empty() ? "" : std::string(" with a ") + (name[2] ? "9" : "2") + "-letter name";
     if (l.lines > 4) faults.push_back("takes " + std::to_string(l.lines) + " lines of the box's 4" + with);
-    if (row.kind == TextKind::choice && static_cast<int>(l.break_lines.size()) >= row.choices) {
-      int first = l.break_lines[l.break_lines.size() - static_cast<size_t>(row.choices)];
+    const int option_lines = row.option_lines ? row.option_lines : row.choices;
+    if (row.kind == TextKind::choice && static_cast<int>(l.break_lines.size()) >= option_lines) {
+      int first = l.break_lines[l.break_lines.size() - static_cast<size_t>(option_lines)];
       int want = row.choices == 3 ? 2 : 3;
       if (first != want)
         faults.push_back("its first option stands on line " + std::to_string(first) + ", not on line " +

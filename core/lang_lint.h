@@ -29,6 +29,7 @@ struct KeyRow {
   int lines_en = 1, lines_ru = 1;   // lines joined by CR LF
   std::string end;                  // the exact ending a box message must have, "" any terminator
   int choices = 0;
+  int option_lines = 0;             // lines the options take, when one option runs over two
   bool pct = false;                 // a literal "%" stands inside
   std::string script_en, script_ru; // "" own language; "ru", "en" or "latin" otherwise
   bool codes_differ = false;

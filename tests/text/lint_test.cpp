@@ -24,6 +24,7 @@ ui_box box end=/%
 ui_any box slots=2 wrap=28
 ui_cut box end=^5_%
 ui_choice choice choices=2 wrap=33
+ui_one choice choices=1 optlines=2 wrap=33
 ui_cap caption
 ui_latin name script.ru=latin
 talk_dup box
@@ -41,6 +42,7 @@ struct Fixture {
         {"ui_any", "\\TA\\FA\\E1Hello^2, ~2./"},
         {"ui_cut", "Wait^5 %"},
         {"ui_choice", "\\T0\\F0&&   Yes&   No\\C2"},
+        {"ui_one", "\\T0\\F0&&   One answer that&   runs over two lines\\C1"},
         {"ui_cap", "A quiet page^1 of the story"},
         {"ui_latin", "Grim Grin"}}},
       {"ru",
@@ -53,6 +55,7 @@ struct Fixture {
         {"ui_any", "\\TA\\FA\\E1Привет^4, ~2./"},
         {"ui_cut", "Постой^5 %"},
         {"ui_choice", "\\T0\\F0&&   Да&   Нет\\C2"},
+        {"ui_one", "\\T0\\F0&&   Один ответ, что&   идёт в две строки\\C1"},
         {"ui_cap", "Тихая страница^1 истории"},
         {"ui_latin", "Grim Grin"}}}};
   std::vector<lang::SourceFile> sources;
@@ -131,6 +134,7 @@ TEST(TableLint, EachFaultFails) {
       {"slash inside a message", "en", "ui_any", "\\TA\\FA\\E1Hel/lo, ~2./", "before the end"},
       {"choice count", "en", "ui_choice", "\\T0\\F0&&   Yes&   No\\C3", "ends with \"\\C2\""},
       {"choice options", "en", "ui_choice", "\\T0\\F0Pick one?&Yes&   No\\C2", "must be the options"},
+      {"one option on one line where it takes two", "en", "ui_one", "\\T0\\F0&&&   One answer\\C1", "last 2 line(s) must be the options"},
       {"first option on the wrong line", "en", "ui_choice", "\\T0\\F0&   Yes&   No\\C2", "first option stands on line 2, not on line 3"},
       {"question too long for the options", "ru", "ui_choice", "\\T0\\F0Выбери одно из двух, только подумай хорошенько, прежде чем ответить мне&   Да&   Нет\\C2", "first option stands on line 4"},
       {"message too long for the box", "en", "ui_any",
