@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#include "engine/io/files.h"
 
 namespace eng {
 
@@ -30,6 +33,34 @@ bool load_png(const std::string& file, Image& out, std::string& error) {
   return true;
 }
 
+namespace {
+
+// An SDL stream that hands what is written to a whole-file write.
+struct PutStream {
+  const FilePut* put = nullptr;
+  bool failed = false;
+};
+
+size_t put_stream_write(SDL_RWops* ops, const void* data, size_t size, size_t count) {
+  auto* stream = static_cast<PutStream*>(ops->hidden.unknown.data1);
+  if (stream->failed) return 0;
+  if (!(*stream->put)(std::string_view(static_cast<const char*>(data), size * count))) {
+    stream->failed = true;
+    return 0;
+  }
+  return count;
+}
+
+Sint64 put_stream_size(SDL_RWops*) { return -1; }
+Sint64 put_stream_seek(SDL_RWops*, Sint64, int) { return -1; }
+size_t put_stream_read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int put_stream_close(SDL_RWops* ops) {
+  SDL_FreeRW(ops);
+  return 0;
+}
+
+}  // namespace
+
 bool save_png(const std::string& file, const Image& image, std::string& error) {
   if (image.empty()) {
     error = file + ": empty picture";
@@ -41,12 +72,27 @@ bool save_png(const std::string& file, const Image& image, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  const std::string temp = file + ".tmp";
-  const bool ok = IMG_SavePNG(s, temp.c_str()) == 0;
+  std::string reason;
+  const bool ok = write_path_whole(
+      file,
+      [&](const FilePut& put) {
+        SDL_RWops* ops = SDL_AllocRW();
+        if (!ops) return false;
+        PutStream stream{&put};
+        ops->type = SDL_RWOPS_UNKNOWN;
+        ops->hidden.unknown.data1 = &stream;
+        ops->size = put_stream_size;
+        ops->seek = put_stream_seek;
+        ops->read = put_stream_read;
+        ops->write = put_stream_write;
+        ops->close = put_stream_close;
+        const bool saved = IMG_SavePNG_RW(s, ops, 1) == 0;
+        return saved && !stream.failed;
+      },
+      &reason);
   SDL_FreeSurface(s);
-  if (!ok || std::rename(temp.c_str(), file.c_str()) != 0) {
-    error = file + ": cannot be written";
-    std::remove(temp.c_str());
+  if (!ok) {
+    error = file + ": cannot be written (" + reason + ")";
     return false;
   }
   return true;

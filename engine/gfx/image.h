@@ -22,7 +22,8 @@ struct Image {
 };
 
 // PNG in and out through SDL_image. Load gives false and a reason on a
-// missing or broken file; save writes a temporary file and renames it.
+// missing or broken file; save is a whole-file write, so a failed one
+// leaves the old picture.
 bool load_png(const std::string& file, Image& out, std::string& error);
 bool save_png(const std::string& file, const Image& image, std::string& error);
 

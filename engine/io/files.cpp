@@ -1,6 +1,7 @@
 #include "engine/io/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,20 +65,25 @@ std::string errno_text(const char* what, const fs::path& p) {
   return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
 }
 
-}  // namespace
-
-bool write_file_whole(std::string_view name, const std::function<bool(const FilePut& put)>& produce,
-                      std::string* error) {
-  fs::path target = save_path(name);
-  if (target.filename().empty()) return fail(error, "no file name: " + target.string());
-  std::error_code ec;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  // The temporary name is the process's own, so two programs on one save
-  // folder never write into each other's temporary file.
+fs::path temp_name_for(const fs::path& target) {
   fs::path temp = target;
   temp += "." + std::to_string(::getpid()) + ".tmp";
+  return temp;
+}
 
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}  // namespace
+
+bool write_path_whole(const std::string& path, const std::function<bool(const FilePut& put)>& produce,
+                      std::string* error) {
+  const fs::path target = path;
+  if (target.filename().empty()) return fail(error, "no file name: " + target.string());
+  std::error_code ec;
+  // The temporary name is the process's own, so two programs on one save
+  // folder never write into each other's temporary file. It must not exist:
+  // a name left by a killed run, or a link planted there, is refused, never
+  // followed or written through.
+  const fs::path temp = temp_name_for(target);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return fail(error, errno_text("cannot create", temp));
   std::string reason;
   FilePut put = [&](std::string_view piece) {
@@ -85,6 +91,7 @@ bool write_file_whole(std::string_view name, const std::function<bool(const File
       ssize_t n = ::write(fd, piece.data(), piece.size());
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
+        if (n == 0) errno = ENOSPC;
         reason = errno_text("cannot write", temp);
         return false;
       }
@@ -111,6 +118,42 @@ bool write_file_whole(std::string_view name, const std::function<bool(const File
     return fail(error, reason);
   }
   return true;
+}
+
+bool write_file_whole(std::string_view name, const std::function<bool(const FilePut& put)>& produce,
+                      std::string* error) {
+  const fs::path target = save_path(name);
+  std::error_code ec;
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  return write_path_whole(target.string(), produce, error);
+}
+
+int remove_stale_temp_files(const std::string& dir) {
+  std::error_code ec;
+  int removed = 0;
+  const pid_t self = ::getpid();
+  for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    // The game's own folders are shallow; a save folder pointed at a big tree is not walked whole.
+    if (it.depth() >= 2) it.disable_recursion_pending();
+    const std::string name = it->path().filename().string();
+    // <name>.<pid>.tmp, where the process is gone: a write that never finished.
+    if (name.size() < 6 || name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
+    const std::string stem = name.substr(0, name.size() - 4);
+    const auto dot = stem.rfind('.');
+    if (dot == std::string::npos || dot + 1 >= stem.size() || dot == 0) continue;
+    long pid = 0;
+    const auto digits = std::string_view(stem).substr(dot + 1);
+    auto [p, perr] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (perr != std::errc() || p != digits.data() + digits.size() || pid <= 0) continue;
+    const bool running = pid != self && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (running) continue;
+    std::error_code rm;
+    const auto status = fs::symlink_status(it->path(), rm);
+    if (rm || !(fs::is_regular_file(status) || fs::is_symlink(status))) continue;
+    if (fs::remove(it->path(), rm)) ++removed;  // a link is removed itself, never what it names
+  }
+  return removed;
 }
 
 bool write_file_whole(std::string_view name, std::string_view data, std::string* error) {

@@ -32,6 +32,14 @@ bool write_file_whole(std::string_view name, std::string_view data, std::string*
 // a produce that returns false cuts the write short and nothing is replaced.
 bool write_file_whole(std::string_view name, const std::function<bool(const FilePut& put)>& produce,
                       std::string* error = nullptr);
+// The same for a path taken as it stands (screenshots, recordings, dumps),
+// not inside the save directory; its folder must exist.
+bool write_path_whole(const std::string& path, const std::function<bool(const FilePut& put)>& produce,
+                      std::string* error = nullptr);
+// Removes the temporary files that whole-file writes of processes now gone
+// left under `dir` (a run killed between creating and renaming one).
+// Returns how many went.
+int remove_stale_temp_files(const std::string& dir);
 
 // Line files: lines end with LF (CR LF is read too); the last line may lack
 // its end. Nothing when the file is missing or too large.

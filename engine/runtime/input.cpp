@@ -5,6 +5,15 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/io/files.h"
+
 namespace eng {
 
 bool InputDevices::any_key_pressed() const {
@@ -71,6 +80,34 @@ std::string trimmed(const std::string& t) {
   return b == std::string::npos ? "" : t.substr(b, e - b + 1);
 }
 
+// A stream buffer that gives at most `limit` bytes of another one and notes
+// when there was more.
+class LimitedBuf : public std::streambuf {
+ public:
+  LimitedBuf(std::streambuf& source, uint64_t limit) : source_(source), left_(limit) {}
+  bool over() const { return over_; }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (left_ == 0) {
+      over_ = over_ || source_.sgetc() != traits_type::eof();
+      return traits_type::eof();
+    }
+    const std::streamsize n = source_.sgetn(buf_, static_cast<std::streamsize>(std::min<uint64_t>(sizeof buf_, left_)));
+    if (n <= 0) return traits_type::eof();
+    left_ -= static_cast<uint64_t>(n);
+    setg(buf_, buf_, buf_ + n);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::streambuf& source_;
+  uint64_t left_;
+  bool over_ = false;
+  char buf_[1 << 14];
+};
+
 // A key of the script: an SDL key name, or pad:<button>.
 bool parse_key(const std::string& name, InputScript::Event& ev) {
   if (name.rfind("pad:", 0) == 0) {
@@ -87,6 +124,10 @@ bool parse_key(const std::string& name, InputScript::Event& ev) {
 
 bool InputScript::parse(const std::string& text, std::string& error) {
   std::istringstream in(text);
+  return parse(in, error);
+}
+
+bool InputScript::parse(std::istream& in, std::string& error) {
   std::string line;
   int number = 0;
   std::multimap<uint64_t, Event> events;
@@ -151,15 +192,40 @@ bool InputScript::parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::load(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
+  // Only a regular file of a bounded size: a device or a pipe could feed the
+  // parser for ever, and a folder reads as nothing.
+  std::ifstream in;
+  struct stat st {};
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = file + ": cannot be opened: " + std::strerror(errno);
+    return false;
+  }
+  const bool stat_ok = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  if (!stat_ok || !S_ISREG(st.st_mode)) {
+    error = file + ": not a regular file";
+    return false;
+  }
+  if (static_cast<uint64_t>(st.st_size) > max_file_bytes) {
+    error = file + ": larger than the limit of " + std::to_string(max_file_bytes >> 20) + " MiB";
+    return false;
+  }
+  in.open(file, std::ios::binary);
   if (!in) {
     error = file + ": cannot be opened";
     return false;
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  if (!parse(buf.str(), error)) {
+  // Read line by line, never more than the limit even when the file grows meanwhile.
+  LimitedBuf limited(*in.rdbuf(), max_file_bytes);
+  std::istream bounded(&limited);
+  if (!parse(bounded, error)) {
     error = file + ": " + error;
+    return false;
+  }
+  if (limited.over()) {
+    error = file + ": larger than the limit of " + std::to_string(max_file_bytes >> 20) + " MiB";
+    events_.clear();
     return false;
   }
   return true;
@@ -204,10 +270,8 @@ void InputRecorder::record(uint64_t frame, const DeviceState& before, const Devi
       text_ += f + (is.buttons[b] ? " press pad:" : " release pad:") + pad_button_name(b) + "\n";
 }
 
-bool InputRecorder::save(const std::string& file) const {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text_;
-  return static_cast<bool>(out);
+bool InputRecorder::save(const std::string& file, std::string* error) const {
+  return write_path_whole(file, [this](const FilePut& put) { return put(text_); }, error);
 }
 
 }  // namespace eng

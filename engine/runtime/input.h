@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <set>
 #include <string>
@@ -74,7 +75,11 @@ class InputScript {
   };
   // Returns false with `error` ("line N: ...") on the first line that does not parse.
   bool parse(const std::string& text, std::string& error);
+  bool parse(std::istream& in, std::string& error);
+  // A regular file of at most max_file_bytes, read as a stream; false with
+  // the reason otherwise.
   bool load(const std::string& file, std::string& error);
+  static constexpr uint64_t max_file_bytes = 8u << 20;
   // Applies every event of `frame` to the state.
   void apply(uint64_t frame, DeviceState& state) const;
   bool uses_pad() const { return uses_pad_; }
@@ -91,7 +96,8 @@ class InputRecorder {
  public:
   void record(uint64_t frame, const DeviceState& before, const DeviceState& now);
   const std::string& text() const { return text_; }
-  bool save(const std::string& file) const;
+  // A whole-file write: a failed one leaves the old file, with the reason in `error`.
+  bool save(const std::string& file, std::string* error = nullptr) const;
 
  private:
   std::string text_ = "# recorded input\n";

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/audio/audio.h"
+#include "engine/io/files.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/platform.h"
@@ -232,6 +233,10 @@ nlohmann::json dump_state(const Engine& engine, const GameHooks& hooks) {
   return j;
 }
 
+std::string dump_state_text(const Engine& engine, const GameHooks& hooks) {
+  return dump_state(engine, hooks).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
   RunOptions options;
   std::string message;
@@ -259,6 +264,8 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
     platform().set_save_dir(pref);
     SDL_free(pref);
   }
+  // Writes cut off by a kill leave their temporary files; they are of no use to anyone.
+  if (!platform().save_dir().empty()) remove_stale_temp_files(platform().save_dir());
 
   int rc = 0;
   {
@@ -337,13 +344,22 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
         log_line("screenshot: the run ended before frame " + std::to_string(frame) + "; " + file + " not written");
         rc = 1;
       }
-    if (!options.record_file.empty() && !recorder.save(options.record_file))
-      log_line("record: could not write " + options.record_file);
+    std::string error;
+    if (!options.record_file.empty() && !recorder.save(options.record_file, &error)) {
+      log_line("record: could not write " + options.record_file + ": " + error);
+      rc = 1;
+    }
     if (!options.dump_state.empty()) {
-      std::ofstream out(options.dump_state, std::ios::binary | std::ios::trunc);
-      out << dump_state(engine, hooks).dump(1) << "\n";
-      if (!out) {
-        log_line("dump-state: could not write " + options.dump_state);
+      // Texts that are not valid UTF-8 (a name from an old save) are written
+      // with the bad bytes replaced; whatever else goes wrong is reported.
+      std::string text;
+      try {
+        text = dump_state_text(engine, hooks);
+      } catch (const std::exception& e) {
+        error = e.what();
+      }
+      if (text.empty() || !write_path_whole(options.dump_state, [&](const FilePut& put) { return put(text); }, &error)) {
+        log_line("dump-state: could not write " + options.dump_state + ": " + error);
         rc = 1;
       }
     }

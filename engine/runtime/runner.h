@@ -50,5 +50,8 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks);
 
 // The state dump of --dump-state: frame, room, room_index, globals, instances.
 nlohmann::json dump_state(const Engine& engine, const GameHooks& hooks);
+// The dump as --dump-state writes it; texts that are not valid UTF-8 (a name
+// from an old save) come out with their bad bytes replaced.
+std::string dump_state_text(const Engine& engine, const GameHooks& hooks);
 
 }  // namespace eng

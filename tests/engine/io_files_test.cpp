@@ -186,3 +186,26 @@ TEST(Files, TwoProgramsWritingOneFileBothSucceed) {
   EXPECT_EQ(*text, std::string(4000, text->front()));
   EXPECT_EQ(files_in(t.dir), 1u) << "a temporary file was left";
 }
+
+TEST(Files, ALinkOrAStaleFileAtTheTemporaryNameIsRefused) {
+  TempSaveDir t;
+  put_file(t.path("victim"), "not the game's");
+  put_file(t.path("file_ch1_2"), "old save");
+  const std::string temp = "file_ch1_2." + std::to_string(getpid()) + ".tmp";
+  fs::create_symlink(t.path("victim"), t.path(temp));
+  std::string error;
+  EXPECT_FALSE(eng::write_file_whole("file_ch1_2", "new save", &error));
+  EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+  EXPECT_EQ(*eng::read_file("victim"), "not the game's");
+  EXPECT_EQ(*eng::read_file("file_ch1_2"), "old save");
+  EXPECT_TRUE(fs::is_symlink(t.path(temp))) << "what was there is not the writer's to remove";
+  // A plain file left there is refused the same way.
+  fs::remove(t.path(temp));
+  put_file(t.path(temp), "half");
+  EXPECT_FALSE(eng::write_file_whole("file_ch1_2", "new save"));
+  EXPECT_EQ(*eng::read_file("file_ch1_2"), "old save");
+  // Once the stale files are cleaned away, writing works again.
+  EXPECT_EQ(eng::remove_stale_temp_files(t.dir.string()), 1);
+  EXPECT_TRUE(eng::write_file_whole("file_ch1_2", "new save"));
+  EXPECT_EQ(*eng::read_file("file_ch1_2"), "new save");
+}

@@ -1,5 +1,11 @@
 // The headless runner: a run is a function of its seed and its input script.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "engine/runtime/engine.h"
 #include "engine/runtime/runner.h"
@@ -10,6 +16,7 @@ namespace {
 using testing_support::TempDir;
 
 double wander_x = 0;
+std::string wander_name = "Mira";
 
 // Wanders at random, faster while Z is held, and leaves crumbs.
 class fx_wanderer : public eng::Instance {
@@ -45,7 +52,22 @@ struct MiniGame {
       e.first(eng::kind_of<fx_wanderer>())->persistent = true;
       return true;
     };
-    hooks.dump_globals = [] { return nlohmann::json{{"wander_x", wander_x}}; };
+    hooks.dump_globals = [] { return nlohmann::json{{"wander_x", wander_x}, {"name", wander_name}}; };
+  }
+  // The run in a child process that may write at most `bytes` to any file,
+  // as on a nearly full disk; its exit code.
+  int run_on_full_disk(std::vector<std::string> args, rlim_t bytes) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit lim{bytes, bytes};
+      setrlimit(RLIMIT_FSIZE, &lim);
+      _exit(run(std::move(args)));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   int run(std::vector<std::string> args) {
     args.insert(args.begin(), "quellmarsh");
@@ -109,6 +131,73 @@ TEST(Runner, AnOutputThatCannotBeWrittenExitsWithOne) {
   EXPECT_NE(said.find("a.png"), std::string::npos);
   EXPECT_NE(said.find("late.png not written"), std::string::npos);
   EXPECT_EQ(game.run({"--headless", "--frames", "5", "--screenshot", "2:" + game.dir.file("a.png")}), 0);
+}
+
+TEST(Runner, OutputsOnAFullDiskExitWithOneAndKeepTheOldFiles) {
+  MiniGame game;
+  const std::string shot = game.dir.write("shot.png", "old picture"), rec = game.dir.write("rec.txt", "old input\n");
+  std::string taps;
+  for (int f = 1; f < 400; f += 2) taps += std::to_string(f) + " tap X\n";
+  const std::string script = game.dir.write("in.txt", taps);
+  EXPECT_EQ(game.run_on_full_disk({"--headless", "--frames", "5", "--renderer", "software", "--screenshot",
+                                   "2:" + shot}, 1000), 1);
+  EXPECT_EQ(game.run_on_full_disk({"--headless", "--frames", "410", "--input", script, "--record", rec}, 1000), 1);
+  EXPECT_EQ(testing_support::read_file(shot), "old picture");
+  EXPECT_EQ(testing_support::read_file(rec), "old input\n");
+  // Nothing half-written stays beside them.
+  size_t files = 0;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(game.dir.path())) files += f.is_regular_file();
+  EXPECT_EQ(files, 6u);  // the rooms, the order, the script and the two old files
+}
+
+TEST(Runner, TheDumpReplacesBytesThatAreNotUtf8) {
+  MiniGame game;
+  wander_name = "Andr\xE9 \xFF";  // Latin-1, as an old save may hold it
+  const std::string file = game.dir.file("d.json");
+  EXPECT_EQ(game.run({"--headless", "--frames", "3", "--dump-state", file}), 0);
+  wander_name = "Mira";
+  const auto j = nlohmann::json::parse(testing_support::read_file(file), nullptr, false);
+  ASSERT_FALSE(j.is_discarded());
+  EXPECT_EQ(j["globals"]["name"], "Andr\uFFFD \uFFFD");
+}
+
+TEST(Runner, InputThatIsNoScriptFileExitsWithTwo) {
+  MiniGame game;
+  const std::string big = game.dir.file("big.txt");
+  std::filesystem::resize_file(game.dir.write("big.txt", "1 press Z\n"), eng::InputScript::max_file_bytes + 1);
+  const struct {
+    std::string file, said;
+  } cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {game.dir.path().string(), "not a regular file"},
+      {big, "larger than the limit"},
+      {game.dir.file("missing.txt"), "cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(game.run({"--headless", "--frames", "3", "--input", c.file}), 2) << c.file;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.file << ": " << said;
+  }
+}
+
+TEST(Runner, StartUpRemovesTheTemporaryFilesOfKilledWrites) {
+  MiniGame game;
+  const auto saves = game.dir.path() / "saves";
+  // Left by runs that are gone (no process has these numbers), and by this very process.
+  const std::string stale[] = {"file_ch1_0.2147483646.tmp", "game.ini.2147483645.tmp",
+                               "true_config.ini." + std::to_string(getpid()) + ".tmp"};
+  for (const auto& name : stale) game.dir.write("saves/" + name, "half");
+  std::filesystem::create_symlink(game.dir.file("rooms/order.txt"), saves / "config_0.ini.2147483644.tmp");
+  // Another game on the folder, still running, and files that are not the game's own.
+  const std::string kept[] = {"game.ini." + std::to_string(getppid()) + ".tmp", "notes.tmp", "file_ch1_0.tmp",
+                              "file_ch1_0"};
+  for (const auto& name : kept) game.dir.write("saves/" + name, "keep");
+  EXPECT_EQ(game.run({"--headless", "--frames", "2", "--savedir", saves.string()}), 0);
+  for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(saves / name)) << name;
+  EXPECT_FALSE(std::filesystem::is_symlink(saves / "config_0.ini.2147483644.tmp"));
+  EXPECT_EQ(testing_support::read_file(game.dir.file("rooms/order.txt")), "room_one\nroom_two\n");
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(saves / name)) << name;
 }
 
 }  // namespace
