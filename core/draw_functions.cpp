@@ -1,5 +1,6 @@
 #include "core/draw_functions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gfx/draw.h"
@@ -70,7 +71,15 @@ void draw_item_icon(double x, double y, double frame) {
   eng::draw_sprite_ext(icons, frame, x, y, 1, 1, 0, eng::draw_get_colour(), 1);
 }
 
+double clamp_play_time(double frames) {
+  // 9999:59:59 is the longest time the file cards have room for.
+  constexpr double longest = 10000.0 * 216000 - 1;
+  if (!(frames > 0)) return 0;  // negative, or not a number
+  return std::min(frames, longest);
+}
+
 std::string scr_timedisplay(double frames) {
+  frames = clamp_play_time(frames);
   const long m = static_cast<long>(std::floor(frames / 3600));
   const long hours = (m - m % 60) / 60;
   const long minutes = m % 60;

@@ -24,6 +24,9 @@ void draw_item_icon(double x, double y, double frame);
 
 // "h:mm:ss" of a play time counted at 60 frames a second.
 std::string scr_timedisplay(double frames);
+// A play time read from a file, brought into what the time display shows
+// (0 for a negative time or one that is not a number).
+double clamp_play_time(double frames);
 
 // One step of a cycling colour: components `c` (red, green, blue) moving
 // up or down (`u`) at their own speeds; `color` gets the colour.

@@ -1,5 +1,6 @@
 #include "core/save.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/draw_functions.h"
@@ -108,6 +109,12 @@ void clear_bad_ids(GameState& g) {
     eng::log_line("load: level " + number_text(g.lvl) + " is out of range, set to 1");
     g.lvl = 1;
   }
+}
+
+// A number from a file inside [lo, hi]; `otherwise` when it is not a number.
+double in_range(double v, double lo, double hi, double otherwise) {
+  if (std::isnan(v)) return otherwise;
+  return std::clamp(v, lo, hi);
 }
 
 bool slot_ok(double slot) { return (whole(slot) && slot >= 0 && slot <= 3) || slot == temp_slot; }
@@ -246,6 +253,7 @@ bool scr_load() {
   static_cast<GameState&>(global) = read.state;
   global.filechoice = slot;
   global.currentroom = read.currentroom;
+  global.time = clamp_play_time(global.time);
 
   // A kill in any run sends the companions away from a party with Avery.
   if (memory_read_number("Bon", "Kills", 0) > 0 && scr_havechar(2)) global.char_[1] = global.char_[2] = 0;
@@ -281,19 +289,24 @@ void scr_load_ini(SlotSummaryFields& self) {
   for (int i = 0; i < 4; ++i) {
     if (self.FILE[i] != 1) continue;
     const std::string s = "F" + std::to_string(i);
-    self.TIME[i] = ini.read_number(s, "time", 0);
+    // Numbers of the file card are brought into what the card can show before anything converts them.
+    self.TIME[i] = clamp_play_time(ini.read_number(s, "time", 0));
     self.NAME[i] = ini.read_string(s, "name", "------");
-    self.LVL[i] = ini.read_number(s, "lvl", 1);
-    self.GILD[i] = ini.read_number(s, "gild", 0);
-    for (int j = 0; j < party_size; ++j) self.CHAR[j][i] = ini.read_number(s, "char" + std::to_string(j), 0);
+    self.LVL[i] = in_range(ini.read_number(s, "lvl", 1), 1, 999, 1);
+    self.GILD[i] = in_range(ini.read_number(s, "gild", 0), 0, 99999999, 0);
+    for (int j = 0; j < party_size; ++j) {
+      const double c = ini.read_number(s, "char" + std::to_string(j), 0);
+      self.CHAR[j][i] = id_ok(c, character_count - 1, false) ? c : 0;
+    }
     Numbers<4>* colours[4][3] = {{&self.WR1, &self.WG1, &self.WB1},
                                  {&self.WR2, &self.WG2, &self.WB2},
                                  {&self.WR3, &self.WG3, &self.WB3},
                                  {&self.WR4, &self.WG4, &self.WB4}};
     const char* channel[3] = {"wr", "wg", "wb"};
     for (int w = 0; w < 4; ++w)
-      for (int ch = 0; ch < 3; ++ch) (*colours[w][ch])[i] = ini.read_number(s, channel[ch] + std::to_string(w + 1), 0);
-    self.WO[i] = ini.read_number(s, "wo", 0.75);
+      for (int ch = 0; ch < 3; ++ch)
+        (*colours[w][ch])[i] = in_range(ini.read_number(s, channel[ch] + std::to_string(w + 1), 0), 0, 255, 0);
+    self.WO[i] = in_range(ini.read_number(s, "wo", 0.75), 0, 1, 0.75);
     self.TIME_STRING[i] = scr_timedisplay(self.TIME[i]);
   }
 }

@@ -1,5 +1,6 @@
 #include "frontend/obj_savemenu.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/audio_functions.h"
@@ -53,8 +54,9 @@ void obj_savemenu::on_create() {
     name = ini.read_string(s, "name", "------");
     double* colours[12] = {&wr1, &wg1, &wb1, &wr2, &wg2, &wb2, &wr3, &wg3, &wb3, &wr4, &wg4, &wb4};
     const char* keys[12] = {"wr1", "wg1", "wb1", "wr2", "wg2", "wb2", "wr3", "wg3", "wb3", "wr4", "wg4", "wb4"};
-    for (int i = 0; i < 12; ++i) *colours[i] = ini.read_number(s, keys[i], 0);
-    wo = ini.read_number(s, "wo", 0.75);
+    // Clamped here, before the box converts them.
+    for (int i = 0; i < 12; ++i) *colours[i] = std::clamp(ini.read_number(s, keys[i], 0), 0.0, 255.0);
+    wo = std::clamp(ini.read_number(s, "wo", 0.75), 0.0, 1.0);
   }
   scr_load_ini(*this);
   global.currentroom = eng::engine().room();

@@ -23,7 +23,11 @@ constexpr int c_purple = 0x800080;
 constexpr int c_maroon = 0x000080;
 constexpr int c_navy = 0x800000;
 
-inline int clamp_channel(double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); }
+inline int clamp_channel(double v) {
+  // Clamped before the conversion, so huge values and NaN (from a file) stay in range.
+  if (!(v > 0)) return 0;
+  return v >= 255 ? 255 : static_cast<int>(std::lround(v));
+}
 inline int make_colour_rgb(double r, double g, double b) {
   return clamp_channel(r) | clamp_channel(g) << 8 | clamp_channel(b) << 16;
 }

@@ -1,6 +1,8 @@
 // The shared drawing helpers' rules, and the effect objects.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/draw_functions.h"
 #include "core/effects.h"
 
@@ -11,6 +13,14 @@ TEST(DrawFunctions, PlayTimeText) {
       {0, "0:00:00"},          {59, "0:00:00"},          {60, "0:00:01"},       {3599, "0:00:59"},
       {3600, "0:01:00"},       {3599 * 60, "0:59:59"},   {215999, "0:59:59"},   {216000, "1:00:00"},
       {36000 * 60, "10:00:00"}, {3600000, "16:40:00"}, {599.5 * 3600, "9:59:30"}};
+  for (const auto& [frames, text] : cases) EXPECT_EQ(scr_timedisplay(frames), text) << frames;
+}
+
+TEST(DrawFunctions, PlayTimesOutOfRangeShowWhatTheCardsCanHold) {
+  // Times read from a damaged file: never negative, never past 9999:59:59.
+  const std::vector<std::pair<double, std::string>> cases = {
+      {1e308, "9999:59:59"}, {-1e12, "0:00:00"}, {std::nan(""), "0:00:00"},
+      {-1, "0:00:00"},       {1e12, "9999:59:59"}, {HUGE_VAL, "9999:59:59"}};
   for (const auto& [frames, text] : cases) EXPECT_EQ(scr_timedisplay(frames), text) << frames;
 }
 

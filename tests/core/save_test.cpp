@@ -17,6 +17,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/platform.h"
+#include "engine/runtime/runner.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -339,6 +340,43 @@ TEST_F(Saves, SlotSummaries) {
   scr_load_ini(menu);
   EXPECT_EQ(menu.NAME[1], scr_lang_get_string("devicemenu_F0"));
   EXPECT_EQ(menu.TIME_STRING[1], "__:__");
+}
+
+TEST_F(Saves, SlotSummaryNumbersOutOfRangeAreClamped) {
+  global.filechoice = 2;
+  ASSERT_TRUE(scr_saveprocess(2));
+  std::ofstream(dir.file("game.ini"), std::ios::trunc)
+      << "[F2]\nname=Kit\ntime=1e308\nlvl=-5\ngild=1e300\nchar0=1e9\nchar1=-3\nwr1=1e308\nwg1=-1e308\nwo=40\n";
+  SlotSummaryFields menu;
+  scr_load_ini(menu);
+  EXPECT_EQ(menu.TIME_STRING[2], "9999:59:59");
+  EXPECT_EQ(menu.LVL[2], 1);
+  EXPECT_EQ(menu.GILD[2], 99999999);
+  EXPECT_EQ(menu.CHAR[0][2], 0);
+  EXPECT_EQ(menu.CHAR[1][2], 0);
+  EXPECT_EQ(menu.WR1[2], 255);
+  EXPECT_EQ(menu.WG1[2], 0);
+  EXPECT_EQ(menu.WO[2], 1);
+  std::ofstream(dir.file("game.ini"), std::ios::trunc) << "[F2]\ntime=-1e12\n";
+  scr_load_ini(menu);
+  EXPECT_EQ(menu.TIME_STRING[2], "0:00:00");
+}
+
+TEST_F(Saves, ANameThatIsNotUtf8LoadsAndDumps) {
+  // A name of an old save in Latin-1: it loads, and the state dump of the
+  // runner is valid JSON with the bad bytes replaced.
+  global.charname[1] = "Andr\xE9";
+  ASSERT_TRUE(scr_saveprocess(0));
+  scr_initgame();
+  global.filechoice = 0;
+  ASSERT_TRUE(scr_load());
+  EXPECT_EQ(global.charname[1], "Andr\xE9");
+  eng::Engine engine;
+  eng::GameHooks hooks;
+  hooks.dump_globals = [] { return dump_globals(); };
+  const auto dump = nlohmann::json::parse(eng::dump_state_text(engine, hooks), nullptr, false);
+  ASSERT_FALSE(dump.is_discarded());
+  EXPECT_EQ(dump["globals"]["charname"][1], "Andr\uFFFD");
 }
 
 TEST_F(Saves, BindingFileRoundTripAndBadCodes) {
