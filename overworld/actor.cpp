@@ -1,5 +1,6 @@
 #include "overworld/actor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/global.h"
@@ -67,13 +68,34 @@ void move_horizontal(eng::Instance& self, Mover& m) {
 void move_vertical(eng::Instance& self, Mover& m) {
   const double s = eng::sign_tol(m.velY);
   const int n = step_count(m.velY);
-  for (int k = 0; k < n && s != 0; ++k) {
+  if (s == 0 || n == 0) return;
+  // The same stop as one pixel at a time, in strides of half the mask's
+  // height: the masks at the two ends of a stride cover every place between,
+  // so a free end means a free stride, and a long move costs a few queries.
+  eng::Shape shape;
+  int stride = 1;
+  if (eng::engine().collision().shape_of(self, shape) && !shape.is_polygon)
+    stride = std::max(1, static_cast<int>((shape.box.bottom - shape.box.top) / 2));
+  int k = 0;
+  while (k < n) {
+    const int ahead = std::min(stride, n - k);
+    if (ahead > 1 && !solid_at(self, self.x, self.y + s * ahead)) {
+      self.y += s * ahead;
+      k += ahead;
+      continue;
+    }
     if (solid_at(self, self.x, self.y + s)) {
       m.velY = 0;
       return;
     }
     self.y += s;
+    ++k;
   }
+}
+
+double fall_speed(double velY, double grav) {
+  if (velY >= fall_speed_max) return velY;  // a push faster than the fall is kept
+  return std::min(velY + grav, fall_speed_max);
 }
 
 void obj_npc_parent::on_update() {
@@ -81,7 +103,7 @@ void obj_npc_parent::on_update() {
   if (scr_outside_camera(*this, 100) == 1) freeze = 1;
   if (!(global.interact < 2 || freeze == 0)) return;
   grounded = solid_at(*this, x, y + 1) && eng::approx_zero(velY) ? 1 : 0;
-  if (grounded == 0) velY += grav;
+  if (grounded == 0) velY = fall_speed(velY, grav);
   move_horizontal(*this, *this);
   move_vertical(*this, *this);
 }

@@ -29,6 +29,10 @@ double down_slope(const eng::Instance& self, const Mover& m);
 // One frame of horizontal steps (with slopes while m.grounded) and of vertical steps.
 void move_horizontal(eng::Instance& self, Mover& m);
 void move_vertical(eng::Instance& self, Mover& m);
+// The terminal speed of a fall, in pixels a frame.
+constexpr double fall_speed_max = 16;
+// The fall speed after a frame of gravity, capped at the terminal speed.
+double fall_speed(double velY, double grav);
 // Pixels moved along an axis this frame: |v| to the nearest whole number, halves up.
 int step_count(double v);
 

@@ -67,7 +67,7 @@ void obj_caterpillarchar::on_update() {
   // 2. ground and gravity
   grounded = solid_at(*this, x, y + 1) && eng::approx_ge(velY, 0) ? 1 : 0;
   if (grounded == 0) {
-    velY += grav;
+    velY = fall_speed(velY, grav);
     landed = 0;
     land_timer = 6;
   } else {

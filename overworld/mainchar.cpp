@@ -205,7 +205,7 @@ void obj_mainchar::free_play() {
     velX = approach(velX, inputX * moveSpeed, in_water == 1 ? 0.24 : 0.34);
   if (approx_zero(velX)) velX = 0;
   // 11. gravity
-  if (grounded == 0 && grab < 2) velY += grav;
+  if (grounded == 0 && grab < 2) velY = fall_speed(velY, grav);
   // 12. movement
   move_horizontal(*this, *this);
   move_vertical(*this, *this);

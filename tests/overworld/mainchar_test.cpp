@@ -1,8 +1,11 @@
 // The leader in the field: jump heights, coyote and buffer frames, landings,
 // water, the swing, examine and attack, the stomp, regeneration, the view.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/input.h"
+#include "overworld/actor.h"
 #include "overworld/doors.h"
 #include "overworld/examine.h"
 #include "overworld/mainchar.h"
@@ -136,6 +139,54 @@ TEST(Leader, HardLandingAfterSixtyFramesOfFalling) {
     return;
   }
   FAIL() << "no drop gave a 60-frame fall";
+}
+
+// Seconds a frame of the leader over `frames` frames.
+template <class F>
+double seconds_a_frame(Stage& s, int frames, F&& each) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int f = 0; f < frames; ++f) {
+    s.step();
+    each();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+TEST(Leader, ALongFallReachesItsTerminalSpeedAndCostsNoMoreThanWalking) {
+  // Walking along a long floor.
+  Stage ground;
+  ground.solid(-1000, 400, 400000, 16);
+  auto* walker = ground.engine.create<obj_mainchar>(200, 352);
+  ground.step(3);
+  ground.hold(RIGHT);
+  const double walking = seconds_a_frame(ground, 20000, [] {});
+  EXPECT_GT(walker->x, 50000);
+
+  // Falling down a shaft with no bottom, walls on both sides.
+  Stage shaft;
+  shaft.solid(100, -1000, 16, 2000000);
+  shaft.solid(260, -1000, 16, 2000000);
+  auto* faller = shaft.engine.create<obj_mainchar>(160, 0);
+  double fastest = 0;
+  const double falling = seconds_a_frame(shaft, 100000, [&] { fastest = std::max(fastest, faller->velY); });
+  EXPECT_DOUBLE_EQ(fastest, fall_speed_max);
+  EXPECT_GT(faller->y, 100000 * fall_speed_max * 0.9);
+  EXPECT_DOUBLE_EQ(faller->x, 160) << "the walls were never crossed";
+  EXPECT_LT(falling, 2 * walking) << "a frame of falling " << falling * 1e6 << " us, of walking " << walking * 1e6;
+}
+
+TEST(Leader, AFastFallStopsOnTheFloorAsPixelStepsWould) {
+  // Floors of every thickness from 1 pixel, met at the terminal speed: the
+  // leader lands on top of each, however its stride falls.
+  for (double thick = 1; thick <= 16; thick += 5)
+    for (double offset = 0; offset < 16; offset += 3) {
+      Stage s;
+      s.solid(-1000, 2000 + offset, 3000, thick);
+      auto* l = s.engine.create<obj_mainchar>(200, 0);
+      s.step_until([&] { return l->grounded == 1; }, 1000);
+      const eng::Box box = s.engine.collision().bbox(*l);
+      EXPECT_DOUBLE_EQ(box.bottom, 2000 + offset) << "thickness " << thick << ", offset " << offset;
+    }
 }
 
 // A pool (depth 60 unless told) from x 200 whose surface is at y 300, with
