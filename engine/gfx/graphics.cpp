@@ -404,11 +404,13 @@ void Graphics::clear_target(int colour, double alpha) {
 }
 
 void Graphics::window_quad(const Quad& quad, const Source& source, BlendMode mode) {
+  if (!window_pixels_) return;
   raster_quad(window_, ClipRect{0, 0, window_.w, window_.h}, quad, source, mode);
   ++window_.version;
 }
 
 void Graphics::window_clear(int colour, double alpha) {
+  if (!window_pixels_) return;
   window_.fill(pixel_of(colour, alpha));
   ++window_.version;
 }

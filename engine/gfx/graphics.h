@@ -101,6 +101,10 @@ class Graphics {
   // Starts the composition: from here on draws go to the window, in window
   // pixels, on a window cleared to transparent black.
   void compose_begin();
+  // The software backend draws its window image only when something reads it
+  // (a test of the composition); otherwise window draws are dropped, as
+  // nothing would show them.
+  void keep_window_pixels(bool on) { window_pixels_ = on; }
   // The window itself; without a real window these only size the window image.
   virtual void window_set_size(int w, int h);
   virtual bool window_get_fullscreen() const { return false; }
@@ -158,6 +162,7 @@ class Graphics {
   Target before_surface_ = Target::picture;
   std::vector<std::unique_ptr<Image>> surfaces_;  // index = id; [0] unused (the picture)
   bool composed_ = false;
+  bool window_pixels_ = false;
   double view_x_ = 0, view_y_ = 0, view_w_ = 320, view_h_ = 240;
   uint64_t frames_ = 0;
 

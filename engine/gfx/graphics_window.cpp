@@ -43,8 +43,9 @@ class WindowGraphics final : public Graphics {
     // size, the composition and touch points share.
     window_sdl_ = SDL_CreateWindow("Quellmarsh", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     if (!window_sdl_) return fail("window");
-    renderer_ = SDL_CreateRenderer(window_sdl_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_sdl_, -1, SDL_RENDERER_SOFTWARE);
+    // The driver and vsync are SDL's choice, as its hints and defaults say
+    // (accelerated first, the software renderer when there is none).
+    renderer_ = SDL_CreateRenderer(window_sdl_, -1, 0);
     if (!renderer_) return fail("renderer");
     return true;
   }
@@ -98,7 +99,10 @@ class WindowGraphics final : public Graphics {
       v[k].tex_coord = SDL_FPoint{static_cast<float>(uv[k][0]), static_cast<float>(uv[k][1])};
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    if (tex) SDL_SetTextureBlendMode(tex, sdl_blend(mode));
+    // The game picture is opaque, as the window shows it: copied, not blended.
+    bool opaque = source.image == &picture() && !source.flat && mode == BlendMode::normal;
+    for (int k = 0; k < 4 && opaque; ++k) opaque = q.colour[k] == 0xFFFFFFFF;
+    if (tex) SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : sdl_blend(mode));
     else SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(mode));
     SDL_RenderGeometry(renderer_, tex, v, 4, indices, 6);
   }

@@ -27,6 +27,7 @@ class FakeWindow : public eng::Graphics {
   FakeWindow(int display_w, int display_h)
       : eng::Graphics(eng::RenderBackend::software, 640, 480), display_w_(display_w), display_h_(display_h) {
     eng::Graphics::window_set_size(640, 480);
+    keep_window_pixels(true);  // the tests look at what the window shows
   }
   void window_set_size(int w, int h) override {
     windowed_w = w, windowed_h = h;
