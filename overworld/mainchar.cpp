@@ -17,6 +17,7 @@
 #include "overworld/follower.h"
 #include "overworld/ovcontroller.h"
 #include "overworld/room_manager.h"
+#include "overworld/scenery.h"
 #include "overworld/stand_ins.h"
 #include "overworld/terrain.h"
 

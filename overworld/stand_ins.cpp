@@ -18,7 +18,6 @@ QM_REGISTER_KIND(obj_bulletparent);
 QM_REGISTER_KIND(obj_battlecontroller);
 QM_REGISTER_KIND(obj_battackeffect);
 QM_REGISTER_KIND(obj_room_event);
-QM_REGISTER_KIND(obj_shaker);
 
 eng::Instance* party_instance(int slot) {
   if (slot < 0 || slot >= party_size) return nullptr;
@@ -100,32 +99,3 @@ void scr_battle_leave() {
   global.battle = 0;
   global.flag[14] = 0;
 }
-
-// ---- effects
-
-void obj_shaker::on_create() {
-  const eng::View& v = eng::engine().view;
-  vx = v.x;
-  vy = v.y;
-}
-
-void obj_shaker::on_end_update() {
-  // Alternating offsets that shrink by shakespeed, then the view is put back.
-  auto& v = eng::engine().view;
-  const double side = std::fmod(timer_, 4) < 2 ? 1 : -1;
-  v.x = vx + shakex * side;
-  v.y = vy + shakey * side;
-  timer_ += 1;
-  if (std::fmod(timer_, 2) == 0) {
-    shakex = std::max(0.0, shakex - shakespeed);
-    shakey = std::max(0.0, shakey - shakespeed);
-  }
-  if (permashake == 0 && shakex <= 0 && shakey <= 0) eng::engine().destroy(*this);
-}
-
-void obj_shaker::on_destroy() {
-  auto& v = eng::engine().view;
-  v.x = vx;
-  v.y = vy;
-}
-

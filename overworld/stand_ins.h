@@ -63,16 +63,3 @@ void scr_battle_leave();
 class obj_room_event : public eng::Instance, public CompanionCommentFields {
   QM_KIND(obj_room_event, eng::Instance)
 };
-
-// ---- effects
-
-// The view shake: offsets the view for a while and puts it back.
-class obj_shaker : public eng::Instance {
-  QM_KIND(obj_shaker, eng::Instance)
- public:
-  double shakespeed = 1, shakex = 4, shakey = 4, permashake = 0;
-  double timer_ = 0, vx = 0, vy = 0;
-  void on_create() override;
-  void on_end_update() override;
-  void on_destroy() override;
-};

@@ -1,6 +1,7 @@
 #include "tests/overworld/field_fixture.h"
 
 #include "overworld/actor.h"
+#include "tests/support/temp_dir.h"
 
 namespace fixture {
 
@@ -87,6 +88,17 @@ void Stage::step(int frames) {
 
 void Stage::use_rooms(std::vector<std::string> order) {
   engine.set_room_order(std::move(order), std::string(QM_TEST_DIR) + "/rooms");
+}
+
+void Stage::use_blank_rooms(const std::vector<std::string>& order, double w, double h) {
+  auto dir = std::make_shared<testing_support::TempDir>();
+  for (const std::string& name : order)
+    dir->write(name + ".tmj", "{\"type\": \"map\", \"width\": 1, \"height\": 1, \"tilewidth\": 1, \"tileheight\": 1, "
+                              "\"properties\": [{\"name\": \"room_width\", \"type\": \"float\", \"value\": " +
+                                  std::to_string(w) + "}, {\"name\": \"room_height\", \"type\": \"float\", \"value\": " +
+                                  std::to_string(h) + "}], \"layers\": []}");
+  engine.set_room_order(order, dir->path().string());
+  blank_rooms_ = dir;
 }
 
 void Stage::enter(const std::string& room) { ASSERT_TRUE(engine.enter_room(engine.room_index(room))) << room; }

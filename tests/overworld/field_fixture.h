@@ -4,6 +4,7 @@
 // driven by hand.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,11 +70,15 @@ class Stage {
   // Enters a fixture room of tests/rooms by name (the room order is `order`).
   void use_rooms(std::vector<std::string> order);
   void enter(const std::string& room);
+  // A room order of empty rooms (w x h) by these names, for rules keyed by a
+  // room or by its place in the order; enter them with enter().
+  void use_blank_rooms(const std::vector<std::string>& order, double w = 320, double h = 240);
 
   eng::Engine engine;
 
  private:
   std::set<int> down_, before_;
+  std::shared_ptr<void> blank_rooms_;
 };
 
 class Field : public ::testing::Test, public Stage {};

@@ -11,6 +11,7 @@
 #include "overworld/mainchar.h"
 #include "overworld/ovcontroller.h"
 #include "overworld/room_manager.h"
+#include "overworld/scenery.h"
 #include "overworld/stand_ins.h"
 #include "overworld/terrain.h"
 #include "tests/overworld/field_fixture.h"

@@ -464,6 +464,262 @@ void tiny_glyph(double x0, double w, double h, const std::string& glyphs, int f,
       if (it->second[static_cast<size_t>(y)][x] == '#') rect(left + x, top + y, left + x, top + y, c);
 }
 
+// The field's scenery and terrain pieces: water, splashes, motes, the spiked
+// ball, lamps, fog, foliage, light and the bus. False for other kinds.
+bool scenery_art(const std::string& kind, double x0, double w, double h, const json& recipe, int f, int frames) {
+  const Rgb c = rgb_of(recipe, "colour", {150, 150, 150}), c2 = rgb_of(recipe, "colour2", c.scaled(0.5));
+  const double cx = x0 + w / 2, cy = h / 2;
+  if (kind == "surface") {
+    // a band of ripples whose crests move along one pixel a frame
+    rect(x0, 0, x0 + w - 1, 0, c.scaled(1.3));
+    for (double x = 0; x < w; ++x) {
+      const double crest = 1.5 + 1.2 * std::sin((x + f * 5) * 2 * M_PI / w);
+      rect(x0 + x, std::round(crest), x0 + x, std::round(crest), white, 0.8);
+      rect(x0 + x, std::round(crest) + 1, x0 + x, h - 1, c, 0.6);
+    }
+    return true;
+  }
+  if (kind == "splash") {
+    if (f == 0) {
+      // a column of water thrown up from the surface, foam at its top
+      draw_set_colour(c.bgr());
+      draw_triangle(x0 + 1, h - 1, cx, 2, x0 + w - 2, h - 1, false);
+      rect(cx - 1, 4, cx + 1, h - 1, c.scaled(1.3));
+      disc(cx, 3, 2, white);
+      disc(cx - 4, h * 0.45, 1, white);
+      disc(cx + 4, h * 0.6, 1, white);
+    } else {
+      disc(cx, h - 3, 2, c);
+      rect(cx - 1, h - 4, cx - 1, h - 4, white);
+    }
+    return true;
+  }
+  if (kind == "smallsplash") {
+    for (int i = -2; i <= 2; ++i) {
+      const double x = cx + i * w / 6, top = 1 + std::abs(i) * 2;
+      line(x, h - 1, x + i, top, c, 1);
+      rect(x + i, top - 1, x + i, top - 1, white);
+    }
+    return true;
+  }
+  if (kind == "pentagon") {
+    draw_set_colour(c.bgr());
+    const double r = std::min(w, h) / 2 - 1;
+    for (int i = 0; i < 5; ++i) {
+      const double a = -M_PI / 2 + i * 2 * M_PI / 5, b = a + 2 * M_PI / 5;
+      draw_triangle(cx, cy, cx + std::cos(a) * r, cy + std::sin(a) * r, cx + std::cos(b) * r, cy + std::sin(b) * r,
+                    false);
+    }
+    disc(cx, cy, r * 0.35, white);
+    return true;
+  }
+  if (kind == "spikeball") {
+    const double r = std::min(w, h) / 2 - 3;
+    draw_set_colour(c2.bgr());
+    for (int i = 0; i < 8; ++i) {
+      const double a = i * M_PI / 4;
+      draw_triangle(cx + std::cos(a) * (r + 3), cy + std::sin(a) * (r + 3), cx + std::cos(a + 0.5) * r * 0.8,
+                    cy + std::sin(a + 0.5) * r * 0.8, cx + std::cos(a - 0.5) * r * 0.8, cy + std::sin(a - 0.5) * r * 0.8,
+                    false);
+    }
+    disc(cx, cy, r, c.scaled(0.6));
+    disc(cx, cy, r - 1, c);
+    disc(cx - r * 0.35, cy - r * 0.35, std::max(1.0, r * 0.25), c.scaled(1.5));
+    return true;
+  }
+  if (kind == "vine") {
+    rect(cx - 1, 0, cx, h - 1, c);
+    rect(cx, 0, cx, h - 1, c.scaled(0.6));
+    disc(cx + 1, h * 0.3, 1, c2);
+    disc(cx - 1, h * 0.75, 1, c2);
+    return true;
+  }
+  if (kind == "grabring") {
+    // a hook in a stone bracket that glints as it turns
+    rect(cx - 3, 0, cx + 2, 3, c2);
+    draw_set_colour(c.scaled(0.6).bgr());
+    draw_circle(cx, cy + 2, w / 2 - 3, true);
+    draw_set_colour(c.bgr());
+    draw_circle(cx, cy + 2, w / 2 - 4, true);
+    const double a = f * M_PI / 2;
+    disc(cx + std::cos(a) * (w / 2 - 4), cy + 2 + std::sin(a) * (w / 2 - 4), 1, white);
+    return true;
+  }
+  if (kind == "fog") {
+    // soft banks of mist, periodic in both directions so copies tile
+    for (int i = 0; i < 26; ++i) {
+      const double fx = std::fmod(i * 97.0, w), fy = std::fmod(i * 61.0 + 20, h), r = 18 + (i * 7) % 22;
+      for (double dx : {-w, 0.0, w})
+        for (double dy : {-h, 0.0, h}) {
+          draw_set_alpha(0.05);
+          for (int k = 3; k >= 1; --k) disc(x0 + fx + dx, fy + dy, r * k / 3.0, c);
+        }
+    }
+    draw_set_alpha(1);
+    return true;
+  }
+  if (kind == "waterfall") {
+    rect(x0, 0, x0 + w - 1, h - 1, c, 0.7);
+    for (int i = 0; i < 6; ++i) {
+      const double x = x0 + 3 + i * (w - 6) / 5;
+      line(x, (i * 7) % static_cast<int>(h), x, std::min(h - 1, (i * 7) % static_cast<int>(h) + h * 0.5), white, 1);
+    }
+    return true;
+  }
+  if (kind == "lamp") {
+    // a post with an arm; frame 0 lit, frame 1 out by day
+    rect(x0 + 8, 10, x0 + 10, h - 1, c);
+    rect(x0 + 5, h - 4, x0 + 13, h - 1, c.scaled(0.8));
+    rect(x0 + 8, 8, x0 + 30, 10, c);
+    rect(x0 + 25, 11, x0 + 35, 13, c.scaled(1.2));
+    const Rgb bulb = f == 0 ? Rgb{255, 225, 140} : Rgb{120, 120, 130};
+    rect(x0 + 27, 14, x0 + 33, 18, bulb);
+    if (f == 0) rect(x0 + 28, 15, x0 + 32, 16, white);
+    return true;
+  }
+  if (kind == "curtains") {
+    rect(x0, 0, x0 + w - 1, 2, c2);
+    for (double x = 0; x < w / 2 - 2; x += 3) {
+      rect(x0 + x, 3, x0 + x + 1, h - 1 - x / 3, c);
+      rect(x0 + w - 2 - x, 3, x0 + w - 1 - x, h - 1 - x / 3, c);
+      rect(x0 + x + 2, 3, x0 + x + 2, h - 1 - x / 3, c.scaled(0.7));
+      rect(x0 + w - 3 - x, 3, x0 + w - 3 - x, h - 1 - x / 3, c.scaled(0.7));
+    }
+    return true;
+  }
+  if (kind == "blanket") {
+    const double top = f == 1 ? 2 : h * 0.4;
+    rect(x0 + 1, top, x0 + w - 2, h - 1, c);
+    rect(x0 + 1, top, x0 + w - 2, top + 2, c.scaled(1.3));
+    for (double x = 6; x < w - 4; x += 8) rect(x0 + x, top + 4, x0 + x + 1, h - 2, c.scaled(0.75));
+    if (f == 1) disc(x0 + w * 0.3, top + 5, 4, c.scaled(1.15));
+    return true;
+  }
+  if (kind == "table") {
+    rect(x0, 4, x0 + w - 1, 7, c);
+    rect(x0, 4, x0 + w - 1, 4, c.scaled(1.3));
+    rect(x0 + 3, 8, x0 + 5, h - 1, c.scaled(0.7));
+    rect(x0 + w - 6, 8, x0 + w - 4, h - 1, c.scaled(0.7));
+    if (f == 1) {
+      // the back room's card table: a green cloth and a deck
+      rect(x0 + 2, 2, x0 + w - 3, 4, Rgb{40, 110, 60});
+      rect(cx - 3, 0, cx + 2, 2, white);
+    }
+    return true;
+  }
+  if (kind == "foreground") {
+    // dark bushes and trunks in front of the path; each frame a different clump
+    const Rgb leaf = c, deep = c.scaled(0.6);
+    const int n = 3 + f;
+    for (int i = 0; i < n; ++i) {
+      const double bx = x0 + w * (0.15 + 0.7 * std::fmod(i * 0.37 + f * 0.21, 1.0));
+      const double r = h * (0.18 + 0.06 * ((i + f) % 3));
+      disc(bx, h - r * 0.6, r, deep);
+      disc(bx - r * 0.3, h - r * 0.8, r * 0.7, leaf);
+    }
+    if (f == 1 || f == 3) rect(x0 + w * 0.62, 0, x0 + w * 0.7, h - 1, c2);
+    if (f == 2) rect(x0 + w * 0.25, 0, x0 + w * 0.31, h - 1, c2);
+    return true;
+  }
+  if (kind == "forestfront") {
+    // hanging vines from the top and ferns along the bottom, repeating every width
+    for (int i = 0; i < 9; ++i) {
+      const double vx = x0 + std::fmod(i * 41.0 + 7, w), len = 20 + (i * 13) % 40;
+      line(vx, 0, vx + ((i % 2) ? 2 : -2), len, c, 1);
+      disc(vx + ((i % 2) ? 2 : -2), len, 1.5, c2);
+    }
+    for (int i = 0; i < 14; ++i) {
+      const double fx = x0 + std::fmod(i * 23.0 + 3, w), r = 6 + (i * 5) % 8;
+      disc(fx, h + 2, r, c.scaled(0.7));
+    }
+    return true;
+  }
+  if (kind == "rays") {
+    // slanted shafts of light, frame 1 a wider spread
+    const int n = f == 1 ? 5 : 3;
+    for (int i = 0; i < n; ++i) {
+      const double top = x0 + w * (0.15 + 0.7 * i / std::max(1, n - 1)), spread = w * 0.08;
+      draw_set_colour(c.bgr());
+      draw_set_alpha(0.22);
+      draw_triangle(top - spread * 0.3, 0, top + spread * 0.3, 0, top + w * 0.25 + spread, h - 1, false);
+      draw_triangle(top - spread * 0.3, 0, top + w * 0.25 - spread, h - 1, top + w * 0.25 + spread, h - 1, false);
+    }
+    draw_set_alpha(1);
+    return true;
+  }
+  if (kind == "owleyes") {
+    // open, half shut, shut
+    for (double ex : {x0 + w * 0.25, x0 + w * 0.75}) {
+      if (f == 0) disc(ex, cy, h / 2 - 0.5, c), rect(ex, cy, ex, cy, black);
+      else if (f == 1) rect(ex - 1.5, cy - 0.5, ex + 1.5, cy + 0.5, c);
+      else rect(ex - 1.5, cy, ex + 1.5, cy, c.scaled(0.5));
+    }
+    return true;
+  }
+  if (kind == "halo") {
+    // dark all round, clear in the middle, with a soft edge
+    const double inner = std::min(w, h) * 0.16, outer = std::min(w, h) * 0.34;
+    for (double y = 0; y < h; ++y) {
+      double run_start = 0, run_alpha = -1;
+      for (double x = 0; x <= w; ++x) {
+        double a = -1;
+        if (x < w) {
+          const double d = std::hypot(x - w / 2, y - h / 2);
+          a = d <= inner ? 0 : d >= outer ? 0.85 : std::round((d - inner) / (outer - inner) * 0.85 * 16) / 16;
+        }
+        if (a != run_alpha) {
+          if (run_alpha > 0) rect(x0 + run_start, y, x0 + x - 1, y, c, run_alpha);
+          run_start = x;
+          run_alpha = a;
+        }
+      }
+    }
+    return true;
+  }
+  if (kind == "bus") {
+    // the town's bus seen from the side, its door in the middle
+    const Rgb body = c, trim = c2;
+    rect(x0 + 2, 8, x0 + w - 3, h - 12, body);
+    rect(x0 + 6, 4, x0 + w - 7, 8, body.scaled(0.85));
+    rect(x0 + 2, h - 22, x0 + w - 3, h - 18, trim);
+    for (double wx = 10; wx < w - 20; wx += 26)
+      if (std::fabs(wx + 9 - w / 2) > 14) {
+        rect(x0 + wx, 14, x0 + wx + 18, 34, Rgb{255, 215, 140});
+        rect(x0 + wx, 14, x0 + wx + 18, 16, Rgb{200, 160, 110});
+      }
+    rect(cx - 9, 12, cx + 9, h - 12, body.scaled(0.6));
+    rect(cx - 7, 14, cx + 7, h - 13, Rgb{230, 200, 140});
+    line(cx, 14, cx, h - 13, body.scaled(0.6));
+    rect(x0 + w - 12, 14, x0 + w - 4, 34, Rgb{190, 220, 240});
+    for (double wx : {x0 + 32, x0 + w - 36}) {
+      disc(wx, h - 10, 9, black);
+      disc(wx, h - 10, 4, Rgb{140, 140, 150});
+    }
+    frame_rect(x0 + 2, 4, x0 + w - 3, h - 12, body.scaled(0.5));
+    return true;
+  }
+  if (kind == "businterior") {
+    // the wall of the bus seen from inside: windows onto the landscape, seats below
+    const Rgb wall = c, seat = c2;
+    rect(x0, 0, x0 + w - 1, 40, wall.scaled(0.8));
+    rect(x0, 100, x0 + w - 1, h - 1, wall);
+    for (double wx = 8; wx < w; wx += 80) {
+      rect(x0 + wx - 8, 40, x0 + wx - 1, 100, wall);
+      frame_rect(x0 + wx, 40, x0 + wx + 71, 99, wall.scaled(0.6));
+    }
+    rect(x0, 38, x0 + w - 1, 40, wall.scaled(0.6));
+    rect(x0, 100, x0 + w - 1, 103, wall.scaled(0.6));
+    for (double sx = 20; sx < w; sx += 48) {
+      rect(x0 + sx, 118, x0 + sx + 34, 150, seat);
+      rect(x0 + sx, 118, x0 + sx + 34, 121, seat.scaled(1.3));
+      rect(x0 + sx + 2, 150, x0 + sx + 4, 176, seat.scaled(0.6));
+    }
+    for (double hx = 30; hx < w; hx += 60) rect(x0 + hx, 0, x0 + hx + 1, 24, Rgb{170, 170, 180}), disc(x0 + hx, 26, 3, Rgb{170, 170, 180});
+    return true;
+  }
+  return false;
+}
+
 // Everything else: a shape that says what it is, with its words where it has any.
 void thing(const std::string& kind, double x0, double w, double h, const json& recipe, int f, int frames) {
   const Rgb c = rgb_of(recipe, "colour", {150, 150, 150}), c2 = rgb_of(recipe, "colour2", c.scaled(0.5));
@@ -743,6 +999,7 @@ void thing(const std::string& kind, double x0, double w, double h, const json& r
     }
     return;
   }
+  if (scenery_art(kind, x0, w, h, recipe, f, frames)) return;
   // Anything new: a labelled box with a moving tick.
   rect(x0, 0, x0 + w - 1, h - 1, c);
   frame_rect(x0, 0, x0 + w - 1, h - 1, c.scaled(0.5));
