@@ -24,6 +24,10 @@ inline char32_t char_at(const std::u32string& s, double pos) {
 constexpr char32_t literal_base = 0xE000;
 inline char32_t literal(char32_t c) { return c < 0x80 ? literal_base + c : c; }
 inline char32_t shown_as(char32_t c) { return c >= literal_base && c < literal_base + 0x80 ? c - literal_base : c; }
+// Whether a character means something to the writer: ends, breaks, pauses, codes.
+inline bool is_markup(char32_t c) {
+  return c == U'/' || c == U'%' || c == U'&' || c == U'\\' || c == U'^' || c == U'|' || c == U'*' || c == U'~';
+}
 
 // Extra frames of the pause code "^" + d: 10..300 for "1".."9", else 0.
 int pause_frames(char32_t digit);

@@ -85,6 +85,6 @@ class obj_ovcontroller : public eng::Instance,
   double last_interact_ = 0;
 };
 
-// The text typed in the description box: every letter shows as itself,
-// so a "%" or "/" in a description is never read as markup.
+// The text typed in the description box: markup characters show as
+// themselves, so a "%" or "/" in a description is never read as a code.
 std::string plain_letters(const std::string& text);

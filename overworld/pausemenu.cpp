@@ -89,7 +89,7 @@ int portrait_sprite() { return eng::sprite_find("spr_partymenu_portrait"); }
 
 std::string plain_letters(const std::string& text) {
   std::u32string out;
-  for (char32_t c : dlg::utf32(text)) out.push_back(dlg::literal(c));
+  for (char32_t c : dlg::utf32(text)) out.push_back(dlg::is_markup(c) ? dlg::literal(c) : c);
   return dlg::utf8(out);
 }
 

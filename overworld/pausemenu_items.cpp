@@ -362,8 +362,14 @@ void obj_ovcontroller::abilities_draw(double xx, double yy) {
       continue;
     }
     const int colour = global.skilltype[c][i] == 0 ? white : disabled;
-    text(xx + 172, y, global.skillname[c][i], colour);
-    text(xx + 270, y, eng::format_number(global.skillcost[c][i]), colour, true);
+    const std::string cost = eng::format_number(global.skillcost[c][i]);
+    // a long name is narrowed to keep clear of its cost
+    const double room = 270 - eng::string_width(cost) - 4 - 172, wide = eng::string_width(global.skillname[c][i]);
+    if (wide > room && wide > 0)
+      text_scaled(xx + 172, y, global.skillname[c][i], colour, room / wide);
+    else
+      text(xx + 172, y, global.skillname[c][i], colour);
+    text(xx + 270, y, cost, colour, true);
     if (global.skill[c][i] == global.battleskill[c]) icon(xx + 274, yy + 21 + 16 * static_cast<double>(i), 16);
   }
   hline(xx + 32, xx + 288, yy + 180, white);

@@ -474,6 +474,14 @@ TEST(PauseMenu, DescriptionsAreShownAsLetters) {
   ASSERT_TRUE(s.engine.exists(w->id));
   EXPECT_DOUBLE_EQ(w->msgno, 0) << "a % never moves on to the next message";
   EXPECT_EQ(w->letters.size(), std::string("Gives 25% more / less").size());
+  // and a long one still wraps at its spaces
+  const std::string long_text = "Restores 50% of a member's HP and calms the enemies a little.";
+  global.msg[0] = plain_letters(long_text);
+  auto* w2 = s.engine.create<obj_writer>(0, 40);
+  s.step(3);
+  const size_t at = w2->mystring.find(U'&');
+  ASSERT_NE(at, std::u32string::npos);
+  EXPECT_EQ(long_text[at], ' ');
 }
 
 TEST(PauseMenu, GalleryMovesAmongCollectedArtsAndClosesToPlay) {
