@@ -83,6 +83,16 @@ void sprite_shadowed(int sprite, double frame, double x, double y, double off) {
   eng::draw_sprite_ext(sprite, frame, x, y, 1, 1, 0, white, a);
 }
 
+std::string bound_key_caption(double code) {
+  std::string name = key_caption(code);
+  if (!name.empty()) return name;
+  static const std::pair<int, const char*> own[] = {{44, "Print Screen"}, {47, "/"}, {59, ";"},
+                                                    {61, "="},            {92, "Windows"}, {93, "Apps"}};
+  for (auto [c, text] : own)
+    if (code == c) return text;
+  return name;
+}
+
 int portrait_sprite() { return eng::sprite_find("spr_partymenu_portrait"); }
 
 }  // namespace pausemenu
@@ -388,7 +398,8 @@ void obj_ovcontroller::gallery_draw() {
       } else {
         eng::draw_set_colour(white);
         draw_text_outline(v.x + 12, y,
-                          hints[i] + " [" + key_caption(global.input_k[static_cast<size_t>(inputs[i])]) + "]", black);
+                          hints[i] + " [" + bound_key_caption(global.input_k[static_cast<size_t>(inputs[i])]) + "]",
+                          black);
       }
     }
   }

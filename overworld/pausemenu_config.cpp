@@ -268,7 +268,7 @@ void obj_ovcontroller::config_draw(double xx, double yy) {
         eng::draw_sprite_ext(static_cast<int>(getbuttonsprite(global.input_g[static_cast<size_t>(i)], 0)), 0,
                              xx + 224, y, 1, 1, 0, white, eng::draw_get_alpha());
       else
-        text(xx + 224, y, "[" + key_caption(global.input_k[static_cast<size_t>(i)]) + "]", white);
+        text(xx + 224, y, "[" + bound_key_caption(global.input_k[static_cast<size_t>(i)]) + "]", white);
     }
     return;
   }

@@ -31,6 +31,9 @@ void hline(double x1, double x2, double y, int colour);
 void vline(double x, double y1, double y2, int colour);
 // A sprite over a black copy `off` pixels lower right.
 void sprite_shadowed(int sprite, double frame, double x, double y, double off);
+// The caption of a bound key: the key names of the inputs, and for the few
+// codes the controls page can capture that those leave unnamed, a caption of its own.
+std::string bound_key_caption(double code);
 // The party-menu portrait of a character id (1-5).
 int portrait_sprite();
 

@@ -12,6 +12,7 @@
 #include "overworld/doors.h"
 #include "overworld/mainchar.h"
 #include "overworld/ovcontroller.h"
+#include "overworld/pausemenu_draw.h"
 #include "overworld/pausemenu_rules.h"
 #include "tests/overworld/field_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -421,6 +422,10 @@ TEST(PauseMenu, BindingTable) {
   EXPECT_DOUBLE_EQ(global.input_g[JUMP], 32771) << "swapped with ACTION's former button";
   EXPECT_DOUBLE_EQ(flag, 1);
   EXPECT_EQ(capture_pad({32770, 32775}, {32769, 32770, 32771, 32772, 32773, 32775, 32774}), 32775);
+  // every key the page can capture has a caption
+  scr_ascii_input_names();
+  for (int k : {44, 47, 59, 61, 92, 93, 96, 90, 13})
+    EXPECT_NE(bound_key_caption(k), "") << k;
   global.input_k = ShellState{}.input_k;
   global.input_g = ShellState{}.input_g;
 }
