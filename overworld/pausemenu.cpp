@@ -95,6 +95,18 @@ std::string bound_key_caption(double code) {
 
 int portrait_sprite() { return eng::sprite_find("spr_partymenu_portrait"); }
 
+void party_column(double xx, double yy) {
+  const double a = eng::draw_get_alpha();
+  eng::draw_set_alpha(1);
+  for (int s = 0; s < party_size; ++s) {
+    const double ch = global.char_[static_cast<size_t>(s)];
+    if (ch < 1 || ch > 5) continue;
+    sprite_shadowed(portrait_sprite(), ch - 1, xx + 175, yy + 21 + 23 * s, 2);
+    text(xx + 221, yy + 24 + 23 * s, global.charname[static_cast<size_t>(ch)], white);
+  }
+  eng::draw_set_alpha(a);
+}
+
 }  // namespace pausemenu
 
 std::string plain_letters(const std::string& text) {
@@ -325,14 +337,8 @@ void obj_ovcontroller::top_page_draw(double xx, double yy) {
   }
   hline(xx + 32, xx + 288, yy + 115, white);
   vline(xx + 147, yy + 9, yy + 115, white);
-  // the party, fully opaque
-  for (int s = 0; s < party_size; ++s) {
-    const double ch = global.char_[static_cast<size_t>(s)];
-    if (ch < 1 || ch > 5) continue;
-    sprite_shadowed(portrait_sprite(), ch - 1, xx + 175, yy + 21 + 23 * s, 2);
-    text(xx + 221, yy + 24 + 23 * s, global.charname[static_cast<size_t>(ch)], white);
-  }
   eng::draw_set_alpha(a);
+  party_column(xx, yy);
   // money and figures
   eng::draw_sprite_ext(eng::sprite_find("spr_gild_icon"), 0, xx + 52, yy + 120, 1, 1, 0, white, a);
   text(xx + 62, yy + 119, eng::format_number(global.gild), white);

@@ -36,5 +36,7 @@ void sprite_shadowed(int sprite, double frame, double x, double y, double off);
 std::string bound_key_caption(double code);
 // The party-menu portrait of a character id (1-5).
 int portrait_sprite();
+// Each filled party slot's portrait and name, fully opaque, from the menu origin.
+void party_column(double xx, double yy);
 
 }  // namespace pausemenu

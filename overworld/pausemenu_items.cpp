@@ -76,18 +76,6 @@ void granted_skill_lines(double xx, double yy) {
   }
 }
 
-void party_column(const obj_ovcontroller& c, double xx, double yy) {
-  const double a = eng::draw_get_alpha();
-  eng::draw_set_alpha(1);
-  for (int s = 0; s < party_size; ++s) {
-    const double ch = global.char_[static_cast<size_t>(s)];
-    if (ch < 1 || ch > 5) continue;
-    sprite_shadowed(portrait_sprite(), ch - 1, xx + 175, yy + 21 + 23 * s, 2);
-    text(xx + 221, yy + 24 + 23 * s, global.charname[at(ch, 5)], white);
-  }
-  eng::draw_set_alpha(a);
-  (void)c;
-}
 
 }  // namespace
 
@@ -294,7 +282,7 @@ void obj_ovcontroller::items_draw(double xx, double yy) {
       }
     }
   } else {
-    party_column(*this, xx, yy);
+    party_column(xx, yy);
     const size_t slot = at(itemcoord, 10);
     if (num[2] == 1) {
       for (int s = 0; s < party_size; ++s) {
