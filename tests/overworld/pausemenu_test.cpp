@@ -7,6 +7,7 @@
 #include "core/items.h"
 #include "core/save.h"
 #include "dialogue/obj_writer.h"
+#include "engine/audio/audio.h"
 #include "engine/io/ini_file.h"
 #include "engine/runtime/platform.h"
 #include "overworld/doors.h"
@@ -312,6 +313,15 @@ TEST(PauseMenu, VolumeEditOnTheSettingsPage) {
   m.s.release(RIGHT);
   EXPECT_DOUBLE_EQ(global.flag[16], 1);
   EXPECT_DOUBLE_EQ(m.ctl->muschange, 1);
+  m.press(JUMP);  // the edit ends; the box stays
+  m.press(DOWN);  // the sound row
+  m.press(JUMP);
+  m.s.hold(LEFT);
+  m.s.step(10);
+  m.s.release(LEFT);
+  EXPECT_NEAR(global.flag[17], 0.9, 1e-9);
+  EXPECT_NEAR(eng::audio().group_gain(), 0.9, 1e-9) << "the sound group follows at once";
+  eng::audio().set_group_gain(1);
   m.press(ACTION);
   EXPECT_DOUBLE_EQ(m.ctl->num[5], 0) << "cancel from an edit closes the box";
   EXPECT_DOUBLE_EQ(m.ctl->num[3], 0);
