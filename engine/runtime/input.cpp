@@ -42,6 +42,66 @@ double InputDevices::pad_axis(int slot, int axis) const {
   return p && p->connected && axis >= 0 && axis < pad_axis_count ? p->axes[axis] : 0.0;
 }
 
+// ---- a poll
+
+void InputPoll::begin(DeviceState& state) {
+  for (SDL_Keycode k : late_keys_) state.keys.erase(k);
+  for (auto [slot, button] : late_buttons_)
+    if (slot < static_cast<int>(state.pads.size())) state.pads[slot].buttons[button] = false;
+  for (int i = 0; i < touch_point_count; ++i)
+    if (late_lift_[i]) state.touches[i].down = false;
+  pressed_keys_.clear();
+  late_keys_.clear();
+  pressed_buttons_.clear();
+  late_buttons_.clear();
+  touched_ = {};
+  late_lift_ = {};
+}
+
+void InputPoll::key(DeviceState& state, SDL_Keycode k, bool down) {
+  if (down) {
+    state.keys.insert(k);
+    pressed_keys_.insert(k);
+    late_keys_.erase(k);
+  } else if (pressed_keys_.count(k)) {
+    late_keys_.insert(k);  // held for the coming frame, released in the next poll
+  } else {
+    state.keys.erase(k);
+  }
+}
+
+void InputPoll::pad_button(DeviceState& state, int slot, int button, bool down) {
+  if (slot < 0 || button < 0 || button >= pad_button_count) return;
+  if (slot >= static_cast<int>(state.pads.size())) state.pads.resize(slot + 1);
+  const std::pair<int, int> b{slot, button};
+  if (down) {
+    state.pads[slot].buttons[button] = true;
+    pressed_buttons_.insert(b);
+    late_buttons_.erase(b);
+  } else if (pressed_buttons_.count(b)) {
+    late_buttons_.insert(b);
+  } else {
+    state.pads[slot].buttons[button] = false;
+  }
+}
+
+void InputPoll::touch(DeviceState& state, int slot, const TouchPoint& p) {
+  if (slot < 0 || slot >= touch_point_count) return;
+  TouchPoint& t = state.touches[slot];
+  if (p.down) {
+    t = p;
+    touched_[slot] = true;
+    late_lift_[slot] = false;
+  } else if (touched_[slot]) {
+    // Lifted where it went down: held there for the coming frame.
+    t.x = p.x;
+    t.y = p.y;
+    late_lift_[slot] = true;
+  } else {
+    t = p;
+  }
+}
+
 // ---- names
 
 SDL_Keycode key_from_name(const std::string& name) {
@@ -160,7 +220,6 @@ bool InputScript::parse(std::istream& in, std::string& error) {
       if (verb != "tap" || !all_digits(tail) || !parse_key(trimmed(rest.substr(0, space)), ev))
         return fail("unknown key \"" + rest + "\"");
       count = std::stoull(tail);
-      if (count == 0) return fail("a tap lasts at least one frame");
     } else if (verb == "tap") {
       // "tap 1 5" is key 1 for 5 frames; "tap 1" is key 1 for one frame.
       const auto space = rest.find_last_of(" \t");
@@ -169,7 +228,6 @@ bool InputScript::parse(std::istream& in, std::string& error) {
           parse_key(trimmed(rest.substr(0, space)), shorter)) {
         ev = shorter;
         count = std::stoull(rest.substr(space + 1));
-        if (count == 0) return fail("a tap lasts at least one frame");
       }
     }
     uses_pad = uses_pad || ev.is_pad;
@@ -181,6 +239,7 @@ bool InputScript::parse(std::istream& in, std::string& error) {
     if (verb == "release" || verb == "tap") {
       ev.frame = verb == "tap" ? frame + count : frame;
       ev.down = false;
+      ev.quick = verb == "tap" && count == 0;
       events.emplace(ev.frame, ev);
     }
     last = std::max(last, ev.frame);
@@ -231,13 +290,15 @@ bool InputScript::load(const std::string& file, std::string& error) {
   return true;
 }
 
-void InputScript::apply(uint64_t frame, DeviceState& state) const {
+void InputScript::apply(uint64_t frame, DeviceState& state, InputPoll& poll) const {
   auto [from, to] = events_.equal_range(frame);
-  // Releases first, so a release and a press of one key in one frame leave it held.
-  for (int pass = 0; pass < 2; ++pass)
+  // Releases first, so a release and a press of one key in one frame leave
+  // it held; a tap of no length is let go after its press, within the poll.
+  for (int pass = 0; pass < 3; ++pass)
     for (auto it = from; it != to; ++it) {
       const Event& ev = it->second;
-      if (ev.down != (pass == 1)) continue;
+      const int its_pass = ev.down ? 1 : ev.quick ? 2 : 0;
+      if (its_pass != pass) continue;
       if (ev.is_pad) {
         if (state.pads.empty()) state.pads.resize(1);
         PadState& pad = state.pads[0];
@@ -245,11 +306,9 @@ void InputScript::apply(uint64_t frame, DeviceState& state) const {
           pad.connected = true;
           pad.description = "Scripted pad";
         }
-        pad.buttons[ev.button] = ev.down;
-      } else if (ev.down) {
-        state.keys.insert(ev.key);
+        poll.pad_button(state, 0, ev.button, ev.down);
       } else {
-        state.keys.erase(ev.key);
+        poll.key(state, ev.key, ev.down);
       }
     }
 }

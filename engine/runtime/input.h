@@ -62,6 +62,26 @@ class InputDevices {
   DeviceState now_, before_;
 };
 
+// Gathers the device changes that arrive between two frames into the state of
+// the next frame. A press and its release within one poll are not lost: the
+// next frame sees the key, pad button or touch held, the frame after it released.
+class InputPoll {
+ public:
+  // Starts the poll for a new frame: what was pressed and released within the
+  // last poll is released now (unless it was pressed again).
+  void begin(DeviceState& state);
+  void key(DeviceState& state, SDL_Keycode k, bool down);
+  void pad_button(DeviceState& state, int slot, int button, bool down);
+  // A touch point of a slot: `p.down` false when the finger lifts.
+  void touch(DeviceState& state, int slot, const TouchPoint& p);
+
+ private:
+  std::set<SDL_Keycode> pressed_keys_, late_keys_;
+  std::set<std::pair<int, int>> pressed_buttons_, late_buttons_;  // slot, button
+  std::array<bool, touch_point_count> touched_{};
+  std::array<bool, touch_point_count> late_lift_{};
+};
+
 // A scripted input: "FRAME press KEY", "FRAME release KEY", "FRAME tap KEY [N]".
 // KEY is an SDL key name or pad:<button>.
 class InputScript {
@@ -69,6 +89,7 @@ class InputScript {
   struct Event {
     uint64_t frame = 0;
     bool down = false;
+    bool quick = false;  // the release of a tap of no length: after the frame's presses
     bool is_pad = false;
     SDL_Keycode key = SDLK_UNKNOWN;
     int button = -1;
@@ -80,13 +101,20 @@ class InputScript {
   // the reason otherwise.
   bool load(const std::string& file, std::string& error);
   static constexpr uint64_t max_file_bytes = 8u << 20;
-  // Applies every event of `frame` to the state.
-  void apply(uint64_t frame, DeviceState& state) const;
+  // Applies every event of `frame` to the state: releases, then presses, then
+  // the releases of taps of no length (a press and release within one poll).
+  void apply(uint64_t frame, DeviceState& state, InputPoll& poll) const;
+  // The same, as the only input: starts the frame's poll itself.
+  void apply(uint64_t frame, DeviceState& state) {
+    own_poll_.begin(state);
+    apply(frame, state, own_poll_);
+  }
   bool uses_pad() const { return uses_pad_; }
   uint64_t last_frame() const { return last_frame_; }
 
  private:
   std::multimap<uint64_t, Event> events_;
+  InputPoll own_poll_;
   bool uses_pad_ = false;
   uint64_t last_frame_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/io/files.h"
 #include "engine/runtime/engine.h"
+#include "engine/runtime/live_input.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/platform.h"
 #include "engine/web/web_client.h"
@@ -23,115 +24,6 @@ bool parse_uint(const std::string& s, uint64_t& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
 }
-
-// Turns SDL's events into the device state of the next frame, and passes
-// pad and window notices on.
-class LiveInput {
- public:
-  explicit LiveInput(Engine& engine) : engine_(engine) {}
-  ~LiveInput() {
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
-  }
-
-  void pump(DeviceState& state) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          engine_.end_game();
-          break;
-        case SDL_KEYDOWN:
-          if (!e.key.repeat) state.keys.insert(e.key.keysym.sym);
-          break;
-        case SDL_KEYUP:
-          state.keys.erase(e.key.keysym.sym);
-          break;
-        case SDL_CONTROLLERDEVICEADDED:
-          open_pad(e.cdevice.which, state);
-          break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-          close_pad(e.cdevice.which, state);
-          break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-          touch(e.tfinger, e.type != SDL_FINGERUP, state);
-          break;
-        default:
-          break;
-      }
-    }
-    for (auto& [id, pad] : pads_) {
-      if (pad.slot >= static_cast<int>(state.pads.size())) continue;
-      PadState& p = state.pads[pad.slot];
-      for (int b = 0; b < pad_button_count; ++b)
-        p.buttons[b] = SDL_GameControllerGetButton(pad.controller, static_cast<SDL_GameControllerButton>(b)) != 0;
-      for (int a = 0; a < pad_axis_count; ++a)
-        p.axes[a] = SDL_GameControllerGetAxis(pad.controller, static_cast<SDL_GameControllerAxis>(a)) / 32767.0;
-    }
-  }
-
- private:
-  struct OpenPad {
-    SDL_GameController* controller = nullptr;
-    int slot = 0;
-  };
-
-  void open_pad(int device, DeviceState& state) {
-    SDL_GameController* c = SDL_GameControllerOpen(device);
-    if (!c) return;
-    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-    if (pads_.count(id)) {
-      SDL_GameControllerClose(c);
-      return;
-    }
-    int slot = 0;
-    while (slot < static_cast<int>(state.pads.size()) && state.pads[slot].connected) ++slot;
-    if (slot >= static_cast<int>(state.pads.size())) state.pads.resize(slot + 1);
-    state.pads[slot] = PadState{};
-    state.pads[slot].connected = true;
-    const char* name = SDL_GameControllerName(c);
-    state.pads[slot].description = name ? name : "Gamepad";
-    pads_[id] = OpenPad{c, slot};
-    notify("gamepad discovered", slot);
-  }
-
-  void close_pad(SDL_JoystickID id, DeviceState& state) {
-    auto it = pads_.find(id);
-    if (it == pads_.end()) return;
-    const int slot = it->second.slot;
-    SDL_GameControllerClose(it->second.controller);
-    pads_.erase(it);
-    if (slot < static_cast<int>(state.pads.size())) state.pads[slot] = PadState{};
-    notify("gamepad lost", slot);
-  }
-
-  void touch(const SDL_TouchFingerEvent& f, bool down, DeviceState& state) {
-    int slot = -1;
-    for (int i = 0; i < touch_point_count; ++i)
-      if (fingers_[i] == f.fingerId && state.touches[i].down) slot = i;
-    if (slot < 0 && down)
-      for (int i = 0; i < touch_point_count && slot < 0; ++i)
-        if (!state.touches[i].down) slot = i;
-    if (slot < 0) return;
-    fingers_[slot] = f.fingerId;
-    int w = 640, h = 480;
-    if (SDL_Window* win = SDL_GetWindowFromID(f.windowID)) SDL_GetWindowSize(win, &w, &h);
-    state.touches[slot] = TouchPoint{down, f.x * w, f.y * h};
-  }
-
-  void notify(const std::string& what, int slot) {
-    AsyncEvent ev;
-    ev.type = "system";
-    ev.fields["event_type"] = Value(what);
-    ev.fields["pad_index"] = Value(static_cast<double>(slot));
-    engine_.post_async_all(std::move(ev));
-  }
-
-  Engine& engine_;
-  std::map<SDL_JoystickID, OpenPad> pads_;
-  std::array<SDL_FingerID, touch_point_count> fingers_{};
-};
 
 }  // namespace
 
@@ -287,6 +179,7 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
     engine.on_restart = [&](Engine& e) { hooks.start(e, restart_options); };
 
     LiveInput live(engine);
+    InputPoll poll;
     InputRecorder recorder;
     DeviceState state;
     if (script.uses_pad()) {
@@ -306,8 +199,9 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
     while (!engine.ended() && (options.frames < 0 || static_cast<int64_t>(engine.frame()) < options.frames)) {
       const uint64_t f = engine.frame();
       const DeviceState before = state;
-      if (!options.headless) live.pump(state);
-      script.apply(f, state);
+      poll.begin(state);
+      if (!options.headless) live.pump(state, poll);
+      script.apply(f, state, poll);
       engine.input().advance(state);
       if (!options.record_file.empty()) recorder.record(f, before, state);
       engine.step();

@@ -177,6 +177,26 @@ TEST(InputScript, PressReleaseTapAndPad) {
   EXPECT_EQ(held, (std::vector<std::string>{"A", "", "Z", "Z1", "Z1", "S1", "S", "S", "", ""}));
 }
 
+// A tap of no length is a press and release within one poll: held in its
+// frame, released in the next, a key held from before is let go after it.
+TEST(InputScript, TapOfNoLengthIsPressedForOneFrame) {
+  eng::InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.parse("2 tap Z 0\n4 tap pad:a 0\n6 press X\n7 tap X 0\n9 release X\n", error)) << error;
+  eng::DeviceState st;
+  eng::InputDevices in;
+  std::string pressed, held;
+  for (uint64_t f = 0; f < 11; ++f) {
+    script.apply(f, st);
+    in.advance(st);
+    pressed += in.key_pressed(SDLK_z) ? "z" : in.pad_pressed(0, SDL_CONTROLLER_BUTTON_A) ? "a"
+             : in.key_pressed(SDLK_x) ? "x" : ".";
+    held += in.key_held(SDLK_z) || in.pad_held(0, SDL_CONTROLLER_BUTTON_A) || in.key_held(SDLK_x) ? "H" : ".";
+  }
+  EXPECT_EQ(pressed, "..z.a.x....");
+  EXPECT_EQ(held, "..H.H.HH...");
+}
+
 TEST(InputScript, BadLinesNameTheirNumber) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"x press Z", "line 1: expected a frame number"},
@@ -184,7 +204,6 @@ TEST(InputScript, BadLinesNameTheirNumber) {
       {"1 press", "line 1: expected a key"},
       {"1 press NoSuchKey", "line 1: unknown key"},
       {"1 press pad:nothing", "line 1: unknown key"},
-      {"\n\n3 tap Z 0", "line 3: a tap lasts at least one frame"},
       {"-4 press Z", "line 1: expected a frame number"},
   };
   for (const auto& [text, says] : cases) {

@@ -76,4 +76,12 @@ TEST(PlayThrough, NewGameThenSaveThenContinue) {
   EXPECT_EQ(third["globals"]["filechoice"], 1);
 }
 
+// Taps of no length (pressed and let go between two frames) count as presses.
+TEST(PlayThrough, QuickTapsStartANewGame) {
+  TempDir dir;
+  auto dump = run_program(dir, "1200 tap Z 0\n1240 tap Return 0\n", 1700);
+  ASSERT_FALSE(dump.is_discarded());
+  EXPECT_EQ(dump["room"], "room_woods1");
+}
+
 }  // namespace
