@@ -36,6 +36,23 @@ void apply_builtin_settings(Instance& inst, const Settings& s) {
   }
   if (auto it = s.find("visible"); it != s.end()) inst.visible = it->second.as_number(1) != 0;
 }
+// An object that names its sprite in the file is scaled so that the sprite's
+// collision box fills the object's box there: resizing it in an editor
+// resizes it in the game. mirror_x turns it to face left inside the same box
+// (its origin moves to the box's right edge).
+void apply_box(Instance& inst, const PlacedObject& o) {
+  if (o.width <= 0 || o.height <= 0 || !o.settings.count("sprite")) return;
+  const SpriteInfo* s = Engine::current().sprites().get(inst.sprite_index);
+  if (!s) return;
+  const int box_w = s->bbox_right - s->bbox_left + 1, box_h = s->bbox_bottom - s->bbox_top + 1;
+  if (box_w <= 0 || box_h <= 0) return;
+  const bool mirror = setting_number(o.settings, "mirror_x", 0) != 0;
+  // Older files turned it with a negative xscale, the origin staying put.
+  const bool turned = mirror || setting_number(o.settings, "xscale", 1) < 0;
+  inst.image_xscale = o.width / box_w * (turned ? -1 : 1);
+  inst.image_yscale = o.height / box_h;
+  if (mirror) inst.x = inst.xstart = inst.xprevious = o.x + o.width;
+}
 }  // namespace
 
 Engine::Engine()
@@ -301,6 +318,7 @@ bool Engine::enter_room(int index) {
     inst.y = inst.ystart = inst.yprevious = o.y;
     inst.settings = o.settings;
     apply_builtin_settings(inst, o.settings);
+    apply_box(inst, o);
     instances_.push_back(std::move(made));
     index_instance(inst);
     collision_->on_created(inst);

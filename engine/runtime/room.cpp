@@ -114,21 +114,33 @@ bool load_room_file(const std::string& file, RoomData& out, std::string& error) 
           error = file + ": malformed properties of image layer \"" + text_or(layer, "name") + "\"";
           return false;
         }
-        const int index = static_cast<int>(setting_number(props, "layer", -1));
+        // The room's own settings carry a bg_ prefix; the unprefixed names of
+        // older files are read when the prefixed ones are missing.
+        auto num = [&](const char* key, const char* older, double fallback) {
+          return setting_number(props, key, setting_number(props, older, fallback));
+        };
+        const int index = static_cast<int>(num("bg_layer", "layer", -1));
         if (index < 0 || index >= background_layer_count) {
-          error = file + ": image layer \"" + text_or(layer, "name") + "\" needs a layer property 0-6";
+          error = file + ": image layer \"" + text_or(layer, "name") + "\" needs a bg_layer property 0-6";
           return false;
         }
         BackgroundLayer& b = room.backgrounds[index];
         b.visible = !layer.contains("visible") || !layer["visible"].is_boolean() || layer["visible"].get<bool>();
-        b.image = static_cast<int>(setting_number(props, "image", -1));
+        b.image = static_cast<int>(num("bg_image", "image", -1));
         b.x = number_or(layer, "offsetx", 0);
         b.y = number_or(layer, "offsety", 0);
-        b.hspeed = setting_number(props, "hspeed", 0);
-        b.vspeed = setting_number(props, "vspeed", 0);
-        b.foreground = setting_number(props, "foreground", 0) != 0;
-        b.htiled = layer.contains("repeatx") && layer["repeatx"].is_boolean() && layer["repeatx"].get<bool>();
-        b.vtiled = layer.contains("repeaty") && layer["repeaty"].is_boolean() && layer["repeaty"].get<bool>();
+        b.hspeed = num("bg_hspeed", "hspeed", 0);
+        b.vspeed = num("bg_vspeed", "vspeed", 0);
+        b.foreground = num("bg_foreground", "foreground", 0) != 0;
+        // The wrap is a property of ours: an editor that does not know the
+        // layer's repeat fields drops them on saving. Those fields count
+        // only where the property is missing.
+        auto repeat = [&](const char* key, const char* field) {
+          if (props.count(key)) return setting_number(props, key, 0) != 0;
+          return layer.contains(field) && layer[field].is_boolean() && layer[field].get<bool>();
+        };
+        b.htiled = repeat("bg_repeat_x", "repeatx");
+        b.vtiled = repeat("bg_repeat_y", "repeaty");
       } else if (type == "objectgroup") {
         auto objects = layer.find("objects");
         if (objects == layer.end()) continue;
@@ -143,11 +155,11 @@ bool load_room_file(const std::string& file, RoomData& out, std::string& error) 
             error = where + " is not an object";
             return false;
           }
-          std::string kind;
-          if (o.contains("class") && o["class"].is_string()) kind = o["class"].get<std::string>();
-          if (kind.empty() && o.contains("type") && o["type"].is_string()) kind = o["type"].get<std::string>();
+          // The kind is the object's type; files of newer editors may name it class.
+          std::string kind = text_or(o, "type");
+          if (kind.empty()) kind = text_or(o, "class");
           if (kind.empty()) {
-            error = where + " has no kind (class)";
+            error = where + " has no kind (type)";
             return false;
           }
           if (!o.contains("x") || !o["x"].is_number() || !o.contains("y") || !o["y"].is_number()) {
@@ -164,6 +176,13 @@ bool load_room_file(const std::string& file, RoomData& out, std::string& error) 
           if (!read_properties(o, placed.settings)) {
             error = where + " (" + kind + ") has malformed properties";
             return false;
+          }
+          // What an editor changes on the object itself: whether it shows, and its box.
+          if (o.contains("visible") && o["visible"].is_boolean())
+            placed.settings["visible"] = Value(o["visible"].get<bool>() ? 1.0 : 0.0);
+          if (!(o.contains("point") && o["point"].is_boolean() && o["point"].get<bool>())) {
+            placed.width = number_or(o, "width", 0);
+            placed.height = number_or(o, "height", 0);
           }
           const double rotation = number_or(o, "rotation", 0);  // clockwise in Tiled
           if (rotation != 0 && !placed.settings.count("angle")) placed.settings["angle"] = Value(-rotation);

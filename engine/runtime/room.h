@@ -24,7 +24,10 @@ struct BackgroundLayer {
 struct PlacedObject {
   std::string kind;
   double x = 0, y = 0;
-  Settings settings;  // every property; the built-in ones too
+  Settings settings;  // every property; the built-in ones too, and the file's visibility
+  // The object's box in the file (0 for a point). An object that names its
+  // sprite is drawn at this size; with mirror_x it faces left inside the box.
+  double width = 0, height = 0;
   int source_id = 0;  // the object's id in the file, for messages
 };
 

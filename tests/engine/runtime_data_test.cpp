@@ -59,6 +59,61 @@ TEST(RoomFile, ReadsSizesColourViewLayersAndObjectsInOrder) {
   EXPECT_EQ(room.objects[2].y, 16);                   // tile objects hang from their bottom-left corner
 }
 
+TEST(RoomFile, TheEditorsOwnFieldsAndOurPrefixedOnesWin) {
+  // An editor shows and changes an object's type, visibility and box, and
+  // may drop an image layer's repeat fields; the game follows what it shows.
+  TempDir dir;
+  const auto file = dir.write("room_e.tmj", R"({"layers": [
+    {"type": "imagelayer", "name": "far", "repeatx": true,
+     "properties": [{"name": "bg_layer", "value": 1}, {"name": "bg_image", "value": 4},
+                    {"name": "bg_repeat_x", "type": "bool", "value": false}]},
+    {"type": "imagelayer", "name": "near",
+     "properties": [{"name": "bg_layer", "value": 2}, {"name": "bg_repeat_x", "type": "bool", "value": true}]},
+    {"type": "imagelayer", "name": "old", "repeatx": true, "properties": [{"name": "layer", "value": 3}, {"name": "image", "value": 9}]},
+    {"type": "objectgroup", "name": "things", "objects": [
+      {"id": 1, "type": "fx_boxed", "class": "obj_other", "x": 10, "y": 20, "width": 60, "height": 10, "visible": false,
+       "properties": [{"name": "sprite", "value": "spr_box"}, {"name": "visible", "value": true}]},
+      {"id": 2, "type": "fx_boxed", "x": 10, "y": 40, "width": 40, "height": 40,
+       "properties": [{"name": "sprite", "value": "spr_box"}, {"name": "mirror_x", "type": "bool", "value": true}]},
+      {"id": 3, "type": "fx_boxed", "x": 10, "y": 90, "width": 40, "height": 40, "properties": [{"name": "xscale", "value": 3}]},
+      {"id": 4, "type": "fx_boxed", "x": 10, "y": 90, "width": 0, "height": 0, "point": true,
+       "properties": [{"name": "sprite", "value": "spr_box"}]}]}]})");
+  eng::RoomData room;
+  std::string error;
+  ASSERT_TRUE(eng::load_room_file(file, room, error)) << error;
+  EXPECT_FALSE(room.backgrounds[1].htiled);  // our property over the editor's field
+  EXPECT_EQ(room.backgrounds[1].image, 4);
+  EXPECT_TRUE(room.backgrounds[2].htiled);   // kept where the editor dropped its field
+  EXPECT_TRUE(room.backgrounds[3].htiled);   // an older file
+  EXPECT_EQ(room.backgrounds[3].image, 9);
+  ASSERT_EQ(room.objects.size(), 4u);
+  EXPECT_EQ(room.objects[0].kind, "fx_boxed");
+  EXPECT_EQ(eng::setting_number(room.objects[0].settings, "visible"), 0);
+
+  eng::Engine engine;
+  eng::SpriteInfo box;
+  box.number = 0;
+  box.name = "spr_box";
+  box.width = 20;
+  box.height = 30;  // its box the top 10 rows
+  box.bbox_right = 19;
+  box.bbox_bottom = 9;
+  engine.sprites().add(box);
+  engine.set_room_order({"room_e"}, dir.path().string());
+  ASSERT_TRUE(engine.enter_room(0));
+  std::vector<eng::Instance*> made;
+  for (eng::Instance* i : engine.all()) made.push_back(i);
+  ASSERT_EQ(made.size(), 4u);
+  EXPECT_FALSE(made[0]->visible);
+  EXPECT_EQ(made[0]->image_xscale, 3);  // the box's size
+  EXPECT_EQ(made[0]->image_yscale, 1);
+  EXPECT_EQ(made[1]->image_xscale, -2);  // turned inside its box
+  EXPECT_EQ(made[1]->x, 50);
+  EXPECT_EQ(made[1]->image_yscale, 4);
+  EXPECT_EQ(made[2]->image_xscale, 3);  // no sprite named: the box is not its size
+  EXPECT_EQ(made[3]->image_xscale, 1);  // a point keeps the sprite's size
+}
+
 TEST(RoomFile, BadFilesAreRefusedWithTheFileAndObjectNamed) {
   TempDir dir;
   struct Case {
@@ -80,7 +135,7 @@ TEST(RoomFile, BadFilesAreRefusedWithTheFileAndObjectNamed) {
        "object 5 (obj_a) has malformed properties"},
       {"zero_size", R"({"properties": [{"name": "room_width", "type": "int", "value": 0}]})", "size out of range"},
       {"layer_index", R"({"layers": [{"type": "imagelayer", "name": "far", "properties": [{"name": "layer", "value": 9}]}]})",
-       "needs a layer property"},
+       "needs a bg_layer property"},
   };
   for (const auto& c : cases) {
     const std::string file = c.text ? dir.write(std::string(c.name) + ".tmj", c.text) : dir.file("missing.tmj");
@@ -154,6 +209,11 @@ class fx_path_walker : public eng::Instance {
   QM_KIND(fx_path_walker, eng::Instance)
 };
 QM_REGISTER_KIND(fx_path_walker);
+
+class fx_boxed : public eng::Instance {
+  QM_KIND(fx_boxed, eng::Instance)
+};
+QM_REGISTER_KIND(fx_boxed);
 
 TEST(InputScript, PressReleaseTapAndPad) {
   eng::InputScript script;

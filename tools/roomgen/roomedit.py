@@ -9,6 +9,13 @@ layers hold, and what an editor changed there, stays as it is.
     room = roomedit.load("room_town2")
     roomedit.put_layer(room, "things", [roomedit.obj("obj_readable", 400, 380, w=20, h=20, props={"extflag": "town2_sign"})])
     roomedit.save("room_town2", room)
+
+The format is what Tiled 1.8 reads and writes back: the kind is the object's
+`type`; `visible` and the box (w, h) are Tiled's own fields. An object that
+names its `sprite` in props is scaled so that the sprite's collision box fills
+the object's box (w=h=0 keeps the sprite's own size; props {"mirror_x": True}
+turn it to face left inside the box). Tiled's field names (visible, width,
+height, type, class) are not props.
 """
 import json
 import os
@@ -49,6 +56,9 @@ def prop(name, value):
 
 def obj(kind, x, y, w=0, h=0, props=None, point=False, visible=True):
     """An object of `kind` with its origin at (x, y); props are the instance's settings."""
+    clash = {"visible", "width", "height", "type", "class"} & set(props or {})
+    if clash:
+        raise ValueError(f"{kind}: {', '.join(sorted(clash))} are the object's own fields, not props")
     return {"kind": kind, "x": x, "y": y, "w": w, "h": h, "props": props or {}, "point": point, "visible": visible}
 
 

@@ -4,11 +4,22 @@ A room is described by its size, look and terrain (floors, blocks, ramps),
 its doors and arrival markers, and where the leader stands. The writer turns
 that into the object layers the engine reads, in the creation order the game
 needs: terrain, arrival markers, doors and doorways, the leader, the
-overworld controller, the music zone. Object layers of other names already
-in a room file (people, props, scenes placed by hand) are kept as they are,
-after the generated ones.
+overworld controller, the music zone.
+
+The room files are the source: each generated layer (and the map's
+settings) carries a stamp of what was generated; one that was changed since,
+in an editor or by a script, is kept as it is on the next run, and layers of
+other names (people, props, scenes placed by placement scripts or by hand)
+are never touched.
+
+The format is what Tiled 1.8 reads and writes back: an object's kind is its
+`type`; its `visible` and its box are Tiled's own fields (an object naming its
+`sprite` is scaled so the sprite's collision box fills it, `mirror_x` turns it inside the box);
+background settings are bg_ properties of the image layer, the wrap
+(bg_repeat_x) among them.
 """
 
+import hashlib
 import json
 import os
 
@@ -52,9 +63,11 @@ class Room:
         self.field = True  # holds the leader and the controller
 
     # ---- terrain
-    def _solid(self, kind, x, y, w, h, frame, sprite=GROUND, xs=None):
-        props = {"sprite": sprite, "image_index": frame, "image_speed": 0, "depth": TILE_DEPTH,
-                 "xscale": (xs if xs is not None else w / TILE), "yscale": h / TILE}
+    def _solid(self, kind, x, y, w, h, frame, sprite=GROUND, mirror=False):
+        # The sprite's collision box fills the object's box; mirror_x turns it inside the box.
+        props = {"sprite": sprite, "image_index": frame, "image_speed": 0, "depth": TILE_DEPTH}
+        if mirror:
+            props["mirror_x"] = True
         self.terrain.append({"kind": kind, "x": x, "y": y, "w": w, "h": h, "props": props})
 
     def block(self, x1, x2, y1, y2=None, top=True):
@@ -92,7 +105,7 @@ class Room:
         if y_right < y_left:  # rises to the right: the sprite's own direction
             self._solid("obj_slope", x1, top, w, h, look, RAMP)
         else:                 # rises to the left: mirrored about its origin
-            self._solid("obj_slope", x2, top, w, h, look, RAMP, xs=-w / TILE)
+            self._solid("obj_slope", x1, top, w, h, look, RAMP, mirror=True)
         self._solid("obj_tile", x1, bottom, w, self.h + EDGE_BELOW - bottom, look * 4 + 3)
         self.surfaces.append((x1, x2, y_left, y_right))
         return self
@@ -131,9 +144,8 @@ class Room:
         """A door of code `letter` whose box spans x..x+width, y1..y2."""
         y2 = y2 if y2 is not None else self.h + 200
         kind = "obj_door_" + letter + ("_musfade" if musfade else "")
-        self.doors.append({"kind": kind, "x": x, "y": y1, "w": width, "h": y2 - y1,
-                           "props": {"sprite": DOOR, "visible": False, "xscale": width / TILE,
-                                     "yscale": (y2 - y1) / TILE}})
+        self.doors.append({"kind": kind, "x": x, "y": y1, "w": width, "h": y2 - y1, "visible": False,
+                           "props": {"sprite": DOOR}})
         return self
 
     def left_door(self, letter, marker=True, at=30, **kw):
@@ -170,7 +182,8 @@ class Room:
         self.door(letter, x, ground - 110, ground - 62)
         d = self.doors[-1]
         d["w"] = width
-        d["props"].update({"visible": True, "image_index": 1, "image_speed": 0, "xscale": width / TILE})
+        d["visible"] = True
+        d["props"].update({"image_index": 1, "image_speed": 0})
         self.marker(PARTNER[letter], at)
         return self
 
@@ -190,24 +203,23 @@ class Room:
         """A doorway (UP or DOWN in it makes the room's door); it covers the
         leader standing at x."""
         gy = self._stand_y(x, y)
-        self.doors.append({"kind": "obj_door_entrance", "x": x, "y": gy, "w": 20, "h": LEADER_H,
-                           "props": {"sprite": DOOR, "visible": False, "xscale": width, "yscale": LEADER_H / TILE}})
+        self.doors.append({"kind": "obj_door_entrance", "x": x, "y": gy, "w": TILE * width, "h": LEADER_H,
+                           "visible": False, "props": {"sprite": DOOR}})
         return self
 
     # ---- output
     def layers(self):
-        next_id = [1]
-
+        """The generated layers by name, in their order, without ids."""
         def obj(o):
-            d = {"id": next_id[0], "name": "", "class": o["kind"], "type": o["kind"], "x": o["x"], "y": o["y"],
-                 "width": abs(o.get("w", 0)), "height": abs(o.get("h", 0)), "rotation": 0, "visible": True}
+            d = {"id": 0, "name": "", "type": o["kind"], "x": o["x"], "y": o["y"],
+                 "width": abs(o.get("w", 0)), "height": abs(o.get("h", 0)), "rotation": 0,
+                 "visible": bool(o.get("visible", True))}
             if o.get("point"):
                 d["point"] = True
                 d["width"] = d["height"] = 0
             props = o.get("props", {})
             if props:
                 d["properties"] = [prop(k, v) for k, v in props.items()]
-            next_id[0] += 1
             return d
 
         def group(name, objs):
@@ -236,36 +248,163 @@ class Room:
         out.append(group("party", party))
         if self.music:
             out.append(group("music", [{"kind": self.music, "x": 0, "y": 0, "point": True}]))
-        return out, next_id[0]
+        return out
 
-    def write(self, folder):
-        path = os.path.join(folder, self.name + ".tmj")
-        layers, next_id = self.layers()
-        kept = []
-        if os.path.exists(path):
-            with open(path) as f:
-                old = json.load(f)
-            for layer in old.get("layers", []):
-                if layer.get("type") == "objectgroup" and layer.get("name") not in GENERATED_LAYERS:
-                    for o in layer.get("objects", []):
-                        o["id"] = next_id
-                        next_id += 1
-                    kept.append(layer)
+    def header(self):
         props = [prop("room_width", self.w), prop("room_height", self.h)]
         if self.speed:
             props.append(prop("room_speed", self.speed))
         if self.view:
             props += [prop("view_width", self.view[0]), prop("view_height", self.view[1])]
-        tiled = {"type": "map", "version": "1.10", "tiledversion": "1.10.2", "orientation": "orthogonal",
-                 "renderorder": "right-down", "infinite": False, "compressionlevel": -1,
-                 "width": -(-self.w // TILE), "height": -(-self.h // TILE), "tilewidth": TILE, "tileheight": TILE,
-                 "backgroundcolor": self.colour, "properties": props, "tilesets": [],
-                 "layers": layers + kept, "nextlayerid": len(layers) + len(kept) + 1, "nextobjectid": next_id}
-        for i, layer in enumerate(tiled["layers"]):
-            layer["id"] = i + 1
-        with open(path, "w") as f:
-            json.dump(tiled, f, indent=1)
+        return {"width": -(-self.w // TILE), "height": -(-self.h // TILE), "tilewidth": TILE, "tileheight": TILE,
+                "backgroundcolor": self.colour, "properties": props}
+
+    def write(self, folder, adopt=False):
+        """Writes the room, keeping what others made: a generated layer (or
+        the map's settings) that was changed since it was written, by an
+        editor or a script, stays as it is, and so do layers of other names.
+        `adopt` takes generated layers of files written before the stamps."""
+        path = os.path.join(folder, self.name + ".tmj")
+        old = None
+        if os.path.exists(path):
+            with open(path) as f:
+                old = json.load(f)
+        data, kept = merge(old, self.header(), self.layers(), adopt)
+        for what in kept:
+            print(f"{self.name}: {what} was changed after it was generated; kept as it is")
+        tmp = path + ".gen.tmp"
+        with open(tmp, "w") as f:
+            json.dump(data, f, indent=1)
             f.write("\n")
+        os.replace(tmp, path)
+
+
+# ---- keeping the rooms the source
+
+GENERATED = ("background", "background 2", "terrain", "markers", "doors", "party", "music")
+STAMP = "roomgen_hash"
+
+
+def _num(v):
+    return float(v) if isinstance(v, (int, float)) and not isinstance(v, bool) else v
+
+
+def _props(owner):
+    return sorted((p.get("name"), _num(p.get("value"))) for p in owner.get("properties", []) or []
+                  if p.get("name") != STAMP)
+
+
+def digest(layer):
+    """A fingerprint of what the game reads of a layer, the same however an
+    editor orders or formats the file."""
+    if layer.get("type") == "imagelayer":
+        body = [layer.get("name"), _num(layer.get("offsetx", 0)), _num(layer.get("offsety", 0)),
+                layer.get("visible", True), _num(layer.get("opacity", 1)), layer.get("image", ""), _props(layer)]
+    else:
+        body = [layer.get("name"), layer.get("visible", True), _num(layer.get("opacity", 1))]
+        for o in layer.get("objects", []):
+            body.append([o.get("type") or o.get("class"), o.get("name", ""), _num(o.get("x")), _num(o.get("y")),
+                         _num(o.get("width", 0)), _num(o.get("height", 0)), _num(o.get("rotation", 0)),
+                         o.get("visible", True), bool(o.get("point", False)), _props(o)])
+    return hashlib.sha1(json.dumps(body, sort_keys=True).encode()).hexdigest()[:16]
+
+
+def header_digest(data):
+    body = [data.get("width"), data.get("height"), data.get("tilewidth"), data.get("tileheight"),
+            data.get("backgroundcolor"), _props(data)]
+    return hashlib.sha1(json.dumps(body, sort_keys=True).encode()).hexdigest()[:16]
+
+
+def _stamp_of(owner):
+    return next((p.get("value") for p in owner.get("properties", []) or [] if p.get("name") == STAMP), None)
+
+
+def _set_stamp(owner, value):
+    props = [p for p in owner.get("properties", []) or [] if p.get("name") != STAMP]
+    props.append(prop(STAMP, value))
+    owner["properties"] = props
+
+
+def _untouched(owner, value, adopt):
+    stamp = _stamp_of(owner)
+    return (stamp is None and adopt) or stamp == value
+
+
+def _rank(name):
+    order = list(GENERATED)
+    return order.index(name) if name in order else len(order)
+
+
+def merge(old, header, fresh, adopt=False):
+    """The room file from its generated header and layers and the file as it
+    stands; returns it with the list of changed parts that were kept."""
+    kept = []
+    data = {"type": "map", "version": "1.8", "tiledversion": "1.8.2", "orientation": "orthogonal",
+            "renderorder": "right-down", "infinite": False, "compressionlevel": -1}
+    if old is not None and not _untouched(old, header_digest(old), adopt):
+        for key in ("width", "height", "tilewidth", "tileheight", "backgroundcolor", "properties"):
+            if key in old:
+                data[key] = old[key]
+        kept.append("the map's settings")
+    else:
+        data.update(header)
+        _set_stamp(data, header_digest(data))
+    # Every other field of the file stays (an editor's own settings).
+    for key, value in (old or {}).items():
+        data.setdefault(key, value)
+
+    fresh_by_name = {l["name"]: l for l in fresh}
+    out = []       # (layer, generated now)
+    for layer in (old or {}).get("layers", []):
+        name = layer.get("name")
+        generated_kind = name in GENERATED
+        if generated_kind and _untouched(layer, digest(layer), adopt):
+            new = fresh_by_name.pop(name, None)
+            if new is not None:
+                new["id"] = layer.get("id")
+                out.append((new, layer))
+            continue  # no longer generated: goes
+        if name in fresh_by_name and generated_kind:
+            kept.append(f"layer {name}")
+            fresh_by_name.pop(name)
+        out.append((layer, None))
+    for new in fresh:
+        if new["name"] not in fresh_by_name:
+            continue
+        at = len(out)
+        for i, (l, _) in enumerate(out):
+            if _rank(l.get("name")) > _rank(new["name"]):
+                at = i
+                break
+        out.insert(at, (new, {}))
+
+    # Ids: what stays keeps its ids; a regenerated layer takes its old
+    # layer's ids in order, then unused ones.
+    used = {o.get("id") for l, old_l in out if old_l is None for o in l.get("objects", [])}
+    next_id = max([int(data.get("nextobjectid", 1))] + [i + 1 for i in used if isinstance(i, int)])
+    for l, old_l in out:
+        if old_l is None:
+            continue
+        reuse = [o.get("id") for o in old_l.get("objects", []) if isinstance(o.get("id"), int) and o.get("id") not in used]
+        for o in l.get("objects", []):
+            if reuse:
+                o["id"] = reuse.pop(0)
+            else:
+                while next_id in used:
+                    next_id += 1
+                o["id"] = next_id
+            used.add(o["id"])
+        _set_stamp(l, digest(l))
+    data["nextobjectid"] = max([next_id] + [i + 1 for i in used])
+    layer_ids = {l.get("id") for l, _ in out if isinstance(l.get("id"), int)}
+    next_layer = max([int(data.get("nextlayerid", 1))] + [i + 1 for i in layer_ids])
+    for l, _ in out:
+        if not isinstance(l.get("id"), int):
+            l["id"] = next_layer
+            next_layer += 1
+    data["nextlayerid"] = next_layer
+    data["layers"] = [l for l, _ in out]
+    return data, kept
 
 
 def prop(name, value):
@@ -278,8 +417,10 @@ def prop(name, value):
 
 
 def image_layer(name, index, image, offsety=0, hspeed=0):
-    props = [prop("layer", index), prop("image", image)]
+    """A background layer: the game's settings are bg_ properties, the wrap
+    among them, since an editor may drop the layer's own repeat fields."""
+    props = [prop("bg_layer", index), prop("bg_image", image), prop("bg_repeat_x", True)]
     if hspeed:
-        props.append(prop("hspeed", hspeed))
+        props.append(prop("bg_hspeed", hspeed))
     return {"type": "imagelayer", "name": name, "image": "", "repeatx": True, "repeaty": False, "visible": True,
             "opacity": 1, "x": 0, "y": 0, "offsetx": 0, "offsety": offsety, "properties": props}

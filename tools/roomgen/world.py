@@ -3,6 +3,11 @@
 
     python3 tools/roomgen/world.py        # writes rooms/order.txt and the rooms
 
+A generated layer that was changed in the room file since it was written
+(in an editor, by a placement script) is kept as it is and named in the
+output; --adopt takes over files written before the generator stamped its
+layers.
+
 Rooms listed in OTHERS are made by hand elsewhere and only named in the
 order. Coordinates that the game's scenes and rules rely on are noted where
 they are laid out.
@@ -589,7 +594,7 @@ def main():
     if missing:
         raise SystemExit("rooms without a layout: " + ", ".join(missing))
     for r in made:
-        r.write(folder)
+        r.write(folder, adopt="--adopt" in sys.argv[1:])
     with open(os.path.join(folder, "order.txt"), "w") as f:
         f.write("# The room order: a room's number is its line (comments and blank lines aside).\n")
         f.write("# Made by tools/roomgen/world.py; saves store the number, so add rooms, don't move them.\n")
