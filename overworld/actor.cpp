@@ -11,6 +11,7 @@
 #include "overworld/stand_ins.h"
 
 QM_REGISTER_KIND(obj_tile);
+QM_REGISTER_KIND(obj_scenery);
 QM_REGISTER_KIND(obj_slope);
 QM_REGISTER_KIND(obj_npc_parent);
 QM_REGISTER_KIND(obj_marker);

@@ -7,6 +7,12 @@
 class obj_tile : public eng::Instance {
   QM_KIND(obj_tile, eng::Instance)
 };
+// A picture in a room (a doorway's door, ...): drawn at its depth, never touched.
+class obj_scenery : public eng::Instance {
+  QM_KIND(obj_scenery, eng::Instance)
+ public:
+  obj_scenery() { image_speed = 0; }
+};
 // A ramp: its sprite's polygon is its shape.
 class obj_slope : public obj_tile {
   QM_KIND(obj_slope, obj_tile)

@@ -205,12 +205,13 @@ DoorwayRow doorway_row(const std::string& room, double x, double room_width) {
 
 void obj_door_entrance::on_create() {
   type = doorway_row(E().room_name(), x, E().room_width).type;
-  // A doorway made at run time gets the rooms' hidden doorway box, 48 px
-  // high like the leader, so that it can overlap him.
+  // A doorway made at run time gets the rooms' doorway box, 48 px high like
+  // the leader, so that it can overlap him. Its picture is empty; it stays
+  // visible, or its sign above the leader would not be drawn.
   if (sprite_index < 0) {
     sprite_index = field::sprite("spr_door");
+    image_index = 0;
     image_yscale = 2.4;
-    visible = false;
   }
 }
 

@@ -82,6 +82,11 @@ void obj_room_manager::on_room_start() {
     if (global.plot >= 5 || global.flag[3] == 2) {
       auto* d = e.create<obj_door_entrance>(780, 360);
       d->image_xscale *= 3;
+      // The stair up, drawn over the doorway's middle, its foot on the street.
+      auto* stair = e.create("obj_scenery", 790, 336);
+      stair->sprite_index = field::sprite("spr_doorway");
+      stair->image_index = 2;
+      stair->depth = 185;
     }
   } else if ((room == "room_town4A" || room == "room_town11") && global.flag[4] == 0) {
     field::destroy_all("obj_chaseenemy");

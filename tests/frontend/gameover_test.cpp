@@ -25,7 +25,9 @@ obj_gameover* fall(Game& g, bool temp_save = true, double leader_y = 100) {
     global.currentroom = g.engine->room_index("room_woods2");
     EXPECT_TRUE(scr_tempsave());
   }
-  if (auto* leader = g.engine->first(eng::KindRegistry::get().find("obj_mainchar"))) leader->y = leader_y;
+  // leader_y is the leader's height in the view, wherever the room put the view.
+  if (auto* leader = g.engine->first(eng::KindRegistry::get().find("obj_mainchar")))
+    leader->y = g.engine->view.y + leader_y;
   global.hp = {};
   scr_gameover();
   return g.find<obj_gameover>();

@@ -263,3 +263,40 @@ TEST(Soak, NoLeaderFallsOutOfItsRoomWhereItStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Soak, WalkingOffEitherEndNeverDropsTheLeaderOutOfTheRoom) {
+  // From its placed start, Left or Right held (jumping now and then, off
+  // ledges and over bumps): the leader meets a wall, a cliff or a door, and
+  // never ends below the room or beside it.
+  std::ostringstream lost;
+  const std::vector<std::string> rooms = world_rooms();
+  int walks = 0;
+  for (const std::string& room : rooms) {
+    for (SDL_Keycode side : {SDLK_LEFT, SDLK_RIGHT}) {
+      GameRun run(room, 1);
+      ASSERT_TRUE(run.started) << room;
+      if (!run.engine->first<obj_mainchar>()) break;  // a screen, not a field
+      ++walks;
+      for (int f = 0; f < 400 && run.engine->room_name() == room; ++f) {
+        eng::DeviceState d;
+        d.keys.insert(side);
+        if (f % 60 >= 50) d.keys.insert(SDLK_z);
+        run.engine->input().advance(d);
+        run.engine->step();
+      }
+      const auto* leader = run.engine->first<obj_mainchar>();
+      const eng::Engine& e = *run.engine;
+      if (!leader)
+        lost << room << (side == SDLK_LEFT ? " left" : " right") << ": no leader in " << e.room_name() << "\n";
+      else if (leader->y > e.room_height || leader->x < -80 || leader->x > e.room_width + 80)
+        lost << room << (side == SDLK_LEFT ? " left" : " right") << ": the leader is at (" << leader->x << ", "
+             << leader->y << ") in " << e.room_name() << " (" << e.room_width << "x" << e.room_height << ")\n";
+    }
+  }
+  EXPECT_EQ(lost.str(), "");
+  EXPECT_GT(walks, 150);
+}
+
+}  // namespace

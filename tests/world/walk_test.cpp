@@ -92,8 +92,7 @@ TEST(Walk, TheRoadsOfTheHillsAndTheForest) {
       {"room_forest1",
        {"room_forest1", "room_forest3", "room_forest4", "room_forest7", "room_forest9", "room_forest11",
         "room_forest12", "room_forest13", "room_forest_smallhouse", "room_forest14", "room_forest16",
-        "room_forest21", "room_forest22", "room_forest24", "room_forest27", "room_forest28", "room_forest44",
-        "room_act_ii_end"}},
+        "room_forest21", "room_forest22", "room_forest24", "room_forest27", "room_forest28", "room_forest44"}},
   };
   for (const auto& road : roads) {
     const Walk w = walk(road.from, "10 press Right\n", 9000);

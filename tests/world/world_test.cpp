@@ -14,6 +14,9 @@
 #include "engine/gfx/graphics.h"
 #include "engine/runtime/collision.h"
 #include "engine/runtime/engine.h"
+#include "overworld/follower.h"
+#include "overworld/mainchar.h"
+#include "tests/support/golden.h"
 #include "tools/roomlint/roomlint.h"
 
 namespace {
@@ -60,9 +63,10 @@ TEST(World, EveryRoomOfThePlayCanBeReached) {
   std::string error;
   ASSERT_TRUE(eng::load_room_order(room_dir + "/order.txt", order, error)) << error;
   // Start-up, the screens around play and the rooms of no road.
-  const std::set<std::string> apart = {"room_boot",      "room_intro",      "room_menu",     "room_gameover",
-                                       "room_act_i_end", "room_lidgard0",   "room_lidgard20", "room_battletest",
-                                       "room_battle_map", "room_map"};
+  // The act's end screens are not played yet, so no door leads into them.
+  const std::set<std::string> apart = {"room_boot",       "room_intro",     "room_menu",     "room_gameover",
+                                       "room_act_i_end",  "room_act_ii_end", "room_lidgard0", "room_lidgard20",
+                                       "room_battletest", "room_battle_map", "room_map"};
   std::string unreached;
   for (const auto& r : order)
     if (!apart.count(r) && !seen.count(r)) unreached += r + " ";
@@ -138,22 +142,40 @@ TEST(World, EveryArrivalStandsOnGround) {
       SCOPED_TRACE(e.room_name_of(room) + " " + roomlint::marker_of(code));
       ++arrivals;
       global = Global{};
+      global.char_ = {1, 2, 3};  // with two followers
       e.arrive(e.room_name_of(room), code);
-      const eng::Instance* leader = e.first(leader_kind);
+      const obj_mainchar* leader = dynamic_cast<const obj_mainchar*>(e.first(leader_kind));
       ASSERT_NE(leader, nullptr);
       EXPECT_EQ(leader->x, marker->x);
       EXPECT_EQ(global.interact, 0);
-      for (int i = 0; i < 90; ++i) e.step();
-      leader = e.first(leader_kind);
+      // It arrives standing: no fall, no landing pose, no dust; the
+      // followers stand beside it in their standing pose.
+      for (int i = 0; i < 40; ++i) {
+        e.step();
+        leader = dynamic_cast<const obj_mainchar*>(e.first(leader_kind));
+        ASSERT_NE(leader, nullptr);
+        ASSERT_EQ(leader->y, marker->y) << "frame " << i;
+        ASSERT_EQ(leader->grounded, 1) << "frame " << i;
+        ASSERT_NE(leader->sprite_index, 98) << "landing pose, frame " << i;
+        ASSERT_EQ(e.count(eng::KindRegistry::get().find("obj_animation")), 0) << "dust, frame " << i;
+        int followers = 0;
+        for (eng::Instance* f : e.all(eng::kind_of<obj_caterpillarchar>())) {
+          const auto* c = dynamic_cast<const obj_caterpillarchar*>(f);
+          ASSERT_EQ(c->sprite_index, follower_sprites(c->char_).idle) << c->char_ << ", frame " << i;
+          ++followers;
+        }
+        ASSERT_EQ(followers, 2);
+      }
+      for (int i = 0; i < 50; ++i) e.step();
+      leader = dynamic_cast<const obj_mainchar*>(e.first(leader_kind));
       ASSERT_NE(leader, nullptr) << "the arrival left the room";
       EXPECT_EQ(e.room(), room) << "the arrival touched a door";
       const double settled = leader->y;
       for (int i = 0; i < 30; ++i) e.step();
-      leader = e.first(leader_kind);
+      leader = dynamic_cast<const obj_mainchar*>(e.first(leader_kind));
       ASSERT_NE(leader, nullptr);
       EXPECT_EQ(leader->y, settled) << "still falling";
       EXPECT_LT(leader->y + 48, e.room_height + 1);
-      EXPECT_NEAR(leader->y, marker->y, 4) << "landed far from the marker";
       EXPECT_EQ(leader->x, marker->x);
       // The view is centred on the leader, past the room's edges where it
       // stands near one (427 wide in the wide mode): the ground reaches
@@ -165,6 +187,77 @@ TEST(World, EveryArrivalStandsOnGround) {
     }
   }
   EXPECT_GT(arrivals, 150);
+}
+
+// White pixels of the picture inside a box of the room.
+int white_in(eng::Engine& e, double x1, double y1, double x2, double y2) {
+  const eng::Image& pic = e.graphics().picture();
+  const double k = pic.w / e.view.w;
+  auto px = [&](double x) { return static_cast<int>((x - e.view.x) * k); };
+  auto py = [&](double y) { return static_cast<int>((y - e.view.y) * k); };
+  return testing_support::count_near(pic, px(x1), py(y1), px(x2), py(y2), 255, 255, 255, 8);
+}
+
+// Pixels of the picture inside a box of the room, as text to compare.
+std::string pixels_in(eng::Engine& e, const eng::Box& b) {
+  const eng::Image& pic = e.graphics().picture();
+  const double k = pic.w / e.view.w;
+  std::string out;
+  for (int y = static_cast<int>((b.top - e.view.y) * k); y < static_cast<int>((b.bottom - e.view.y) * k); ++y)
+    for (int x = static_cast<int>((b.left - e.view.x) * k); x < static_cast<int>((b.right - e.view.x) * k); ++x)
+      if (x >= 0 && y >= 0 && x < pic.w && y < pic.h) out += std::to_string(pic.at(x, y)) + ",";
+  return out;
+}
+
+TEST(World, EveryDoorwayShowsItsDoorAndItsSignOverTheLeader) {
+  World e;
+  e.set_graphics(eng::make_graphics(eng::RenderBackend::software, 640, 480));
+  e.graphics().set_sprites(&e.sprites());
+  const eng::KindId doorway_kind = eng::KindRegistry::get().find("obj_door_entrance");
+  const eng::KindId picture_kind = eng::KindRegistry::get().find("obj_scenery");
+  const eng::KindId leader_kind = eng::KindRegistry::get().find("obj_mainchar");
+  ASSERT_NE(picture_kind, eng::no_kind);
+  int doorways = 0;
+  for (int room = 0; room < e.room_count(); ++room) {
+    for (double plot : {0.0, 5.0}) {  // from plot 5 the lower town's stair is a doorway too
+      global = Global{};
+      global.flag[4] = 1;  // the second day: the shop's doorway is open
+      global.plot = plot;
+      eng::Instance* manager = e.create("obj_room_manager", 0, 0);
+      manager->persistent = true;
+      ASSERT_TRUE(e.enter_room(room));
+      std::vector<eng::Box> boxes;
+      for (eng::Instance* d : e.all(doorway_kind)) boxes.push_back(e.collision().bbox(*d));
+      for (size_t n = 0; n < boxes.size(); ++n) {
+        SCOPED_TRACE(e.room_name() + " doorway " + std::to_string(n) + " at x " + std::to_string(boxes[n].left));
+        if (plot == 5 && boxes.size() == 1 && e.room_name() != "room_town2") continue;
+        ++doorways;
+        eng::Instance* picture = nullptr;
+        for (eng::Instance* p : e.all(picture_kind))
+          if (e.collision().bbox(*p).overlaps(boxes[n])) picture = p;
+        ASSERT_NE(picture, nullptr) << "no door picture";
+        // The leader stands in the doorway; the door shows, and the sign over him.
+        auto* leader = e.first(leader_kind);
+        ASSERT_NE(leader, nullptr);
+        leader->x = (boxes[n].left + boxes[n].right) / 2;
+        leader->y = boxes[n].bottom - 48;
+        e.collision().moved(*leader);
+        e.step();
+        const std::string with_door = pixels_in(e, e.collision().bbox(*picture));
+        const int sign = white_in(e, leader->x - 5, leader->y - 27, leader->x + 5, leader->y - 15);
+        EXPECT_GT(sign, 12) << "no sign over the leader";
+        picture->visible = false;
+        global.interact = 1;  // no sign while the controls are away
+        e.step();
+        EXPECT_NE(pixels_in(e, e.collision().bbox(*picture)), with_door) << "the door picture is not drawn";
+        EXPECT_LT(white_in(e, leader->x - 5, leader->y - 27, leader->x + 5, leader->y - 15), sign / 4);
+        picture->visible = true;
+        global.interact = 0;
+      }
+      e.destroy(*manager);
+    }
+  }
+  EXPECT_GE(doorways, 15);
 }
 
 }  // namespace

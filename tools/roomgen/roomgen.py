@@ -20,12 +20,13 @@ background settings are bg_ properties of the image layer, the wrap
 """
 
 import hashlib
+import math
 import json
 import os
 
 TILE = 20          # size of the terrain sprites
 LEADER_H = 48      # the leader's origin is the top of its figure, feet at y + 48
-STAND = LEADER_H + 2  # markers stand 2 px above the floor and settle on it
+STAND = LEADER_H   # markers stand on the floor: the leader arrives standing
 EDGE_EXTRA = 280   # floors reach past the room's edges: under the doors and under a view
                    # centred on a leader by the edge (213 px either side in the wide mode)
 EDGE_BELOW = 120   # and past its bottom, under a view centred on a leader on low ground
@@ -33,7 +34,14 @@ EDGE_BELOW = 120   # and past its bottom, under a view centred on a leader on lo
 GROUND = "spr_ground"
 RAMP = "spr_ramp"
 DOOR = "spr_door"
+WALL = "spr_wall"        # the face of a room's end, one frame a look, facing right
+DOORWAY = "spr_doorway"  # doorway pictures, 40x64, the opening 20 wide at the foot's middle
 TILE_DEPTH = 190
+WALL_DEPTH = 189         # in front of the ground that runs on under it
+DOORWAY_DEPTH = 185
+# The doorway picture of each look (frames of spr_doorway: 0 a house door,
+# 1 a shop door, 2 a stair or lane, 3 a door indoors, 4 a village door, 5 a hut door).
+DOORWAY_LOOK = {"town": 0, "indoor": 3, "hills": 4, "forest": 5, "woods": 5, "dark": 3}
 
 # Looks of the terrain sprites: spr_ground has four frames a look (three top
 # tiles, one fill that stretches), spr_ramp one.
@@ -63,9 +71,9 @@ class Room:
         self.field = True  # holds the leader and the controller
 
     # ---- terrain
-    def _solid(self, kind, x, y, w, h, frame, sprite=GROUND, mirror=False):
+    def _solid(self, kind, x, y, w, h, frame, sprite=GROUND, mirror=False, depth=TILE_DEPTH):
         # The sprite's collision box fills the object's box; mirror_x turns it inside the box.
-        props = {"sprite": sprite, "image_index": frame, "image_speed": 0, "depth": TILE_DEPTH}
+        props = {"sprite": sprite, "image_index": frame, "image_speed": 0, "depth": depth}
         if mirror:
             props["mirror_x"] = True
         self.terrain.append({"kind": kind, "x": x, "y": y, "w": w, "h": h, "props": props})
@@ -114,16 +122,27 @@ class Room:
         return self.block(x1, x2, y1, y2 if y2 is not None else self.h + EDGE_BELOW, top=False)
 
     def edge_walls(self, left=True, right=True):
-        if left:
-            self.wall(-40, 0)
-        if right:
-            self.wall(self.w, self.w + 40)
+        """The room's end: a wall or cliff face rising past the top of the
+        view, solid as far out as a view centred on the leader by it reaches,
+        drawn over the ground that runs on under it."""
+        look = LOOKS[self.look]
+        thick = EDGE_EXTRA + 40
+        for side, on in (("left", left), ("right", right)):
+            if not on:
+                continue
+            face = -TILE if side == "left" else self.w
+            mass = (-thick, -TILE) if side == "left" else (self.w + TILE, self.w + thick)
+            y1, y2 = -300, self.h + EDGE_BELOW
+            for y in range(y1, y2, TILE):  # the face tile by tile, so its texture keeps its scale
+                self._solid("obj_tile", face, y, TILE, min(TILE, y2 - y), look, WALL, mirror=side == "right",
+                            depth=WALL_DEPTH)
+            self._solid("obj_tile", mass[0], y1, mass[1] - mass[0], y2 - y1, look * 4 + 3, depth=WALL_DEPTH)
         return self
 
     # ---- where things stand
     def ground_at(self, x, below=-10**6):
         tops = [ya + (yb - ya) * (x - a) / (b - a) for (a, b, ya, yb) in self.surfaces if a <= x < b]
-        tops = [int(t) - (0 if t.is_integer() else 2) for t in map(float, tops) if t > below]
+        tops = [math.floor(t) for t in map(float, tops) if t > below]
         if not tops:
             raise ValueError(f"{self.name}: no ground under x {x}")
         return min(tops)
@@ -199,12 +218,18 @@ class Room:
                 self.ramp(xa, xb, ya, yb)
         return self
 
-    def doorway(self, x, y=None, width=1):
+    def doorway(self, x, y=None, width=1, picture=None):
         """A doorway (UP or DOWN in it makes the room's door); it covers the
-        leader standing at x."""
+        leader standing at x, and its door picture stands on the ground
+        behind it (`picture`: a frame of spr_doorway, by default the look's)."""
         gy = self._stand_y(x, y)
+        frame = DOORWAY_LOOK[self.look] if picture is None else picture
+        mid = x + TILE * width / 2
+        self.doors.append({"kind": "obj_scenery", "x": mid - 20, "y": gy + LEADER_H - 64, "w": 40, "h": 64,
+                           "props": {"sprite": DOORWAY, "image_index": frame, "depth": DOORWAY_DEPTH}})
+        # Visible, so that it draws its sign over the leader; its own picture is empty.
         self.doors.append({"kind": "obj_door_entrance", "x": x, "y": gy, "w": TILE * width, "h": LEADER_H,
-                           "visible": False, "props": {"sprite": DOOR}})
+                           "props": {"sprite": DOOR, "image_index": 0}})
         return self
 
     # ---- output

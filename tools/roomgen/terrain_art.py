@@ -8,6 +8,8 @@ spr_ground: 20x20, four frames a look (three top tiles, one fill), looks in
 the order of roomgen.LOOKS. spr_ramp: 20x20 rising to the right, one frame a
 look. spr_door: 20x46 with its box the top 20 rows; frame 0 empty (edge doors),
 1 an opening in the scenery with a ladder down to the path, 2 a house door.
+spr_wall: the face of a room's end, one frame a look. spr_doorway: 40x64
+pictures of what the doorways open in (see DOORWAYS).
 """
 
 import os
@@ -155,6 +157,120 @@ def door():
     s.save("spr_door")
 
 
+def wall():
+    """spr_wall: the face of a room's end, 20x20, one frame a look, facing
+    right (a left end; the right end mirrors it): the fill with a lit rim,
+    cracks or seams, and for indoors a post of the house's frame."""
+    s = Strip(len(PALETTES))
+    for look, (top, hi, fill, speck) in enumerate(PALETTES):
+        rnd = random.Random(100 + look)
+        for x in range(T):
+            for y in range(T):
+                if x >= T - 2:
+                    c = hi
+                elif x >= T - 6:
+                    c = mix(top, fill, (T - 2 - x) / 4)
+                else:
+                    c = fill
+                s.set(look, x, y, c)
+        if look == 4:  # indoors: a post with a dark seam
+            for y in range(T):
+                s.set(look, T - 8, y, shade(top, 0.5))
+        else:
+            for _ in range(5):  # cracks and stones in the face
+                x, y = rnd.randrange(T - 10, T - 2), rnd.randrange(T)
+                s.set(look, x, y, speck)
+                s.set(look, x - 1, (y + 1) % T, shade(speck, 0.8))
+    s.save("spr_wall")
+
+DW, DH = 40, 64  # a doorway picture: its foot on the ground line, centred on the doorway
+
+# Doorway pictures by frame: what stands around the opening and its palette.
+# (wall, wall light, door, door dark, light)
+DOORWAYS = [
+    ("house", (96, 88, 118), (132, 124, 156), (112, 72, 46), (74, 46, 30), (250, 200, 110)),   # 0 town house
+    ("shop", (96, 88, 118), (132, 124, 156), (70, 92, 120), (46, 60, 84), (255, 214, 130)),    # 1 town shop
+    ("stair", (86, 80, 108), (124, 116, 146), (18, 14, 28), (10, 8, 16), (230, 180, 100)),     # 2 stair, lane
+    ("inside", (74, 50, 40), (118, 84, 62), (132, 88, 56), (88, 58, 36), (236, 196, 120)),     # 3 indoors
+    ("village", (150, 116, 80), (196, 160, 110), (104, 66, 44), (70, 44, 30), (250, 200, 110)),  # 4 hills
+    ("hut", (40, 70, 64), (70, 120, 104), (104, 70, 44), (70, 46, 30), (240, 210, 120)),       # 5 forest
+]
+
+
+def doorway():
+    px = [0] * (DW * len(DOORWAYS) * DH * 4)
+
+    def put(f, x, y, rgb, a=255):
+        if 0 <= x < DW and 0 <= y < DH:
+            i = (y * DW * len(DOORWAYS) + f * DW + x) * 4
+            px[i:i + 4] = [max(0, min(255, int(c))) for c in rgb] + [a]
+
+    def box(f, x1, y1, x2, y2, rgb, a=255):
+        for y in range(y1, y2):
+            for x in range(x1, x2):
+                put(f, x, y, rgb, a)
+
+    for f, (what, wall, light, door, dark, lamp) in enumerate(DOORWAYS):
+        rnd = random.Random(f)
+        # The wall around the opening: a panel with an outline a shade darker.
+        top = 4 if what != "stair" else 14
+        box(f, 2, top, DW - 2, DH, wall)
+        for y in range(top, DH):
+            put(f, 2, y, shade(wall, 0.7))
+            put(f, DW - 3, y, shade(wall, 0.7))
+        box(f, 2, top, DW - 2, top + 1, light)
+        if what in ("house", "shop", "stair"):  # stones
+            for y in range(top + 4, DH, 6):
+                off = 0 if (y // 6) % 2 else 4
+                for x in range(3 + off, DW - 3, 8):
+                    put(f, x, y, shade(wall, 0.8))
+                    put(f, x, y + 1, shade(wall, 0.8))
+        elif what == "hut":  # logs
+            for y in range(top + 3, DH, 5):
+                box(f, 3, y, DW - 3, y + 1, shade(wall, 0.65))
+        else:  # plaster or planks
+            for _ in range(14):
+                x, y = rnd.randrange(4, DW - 4), rnd.randrange(top + 2, DH - 2)
+                put(f, x, y, shade(wall, 0.85))
+        # The opening: 20 wide, 46 high, its foot on the ground.
+        x1, x2, y1 = 10, 30, DH - 46
+        box(f, x1 - 2, y1 - 2, x2 + 2, DH, shade(light, 0.9))  # the frame
+        box(f, x1 - 1, y1 - 1, x2 + 1, DH, shade(wall, 0.55))
+        if what == "stair":
+            # A dark way with steps going down into it, a lamp on the arch.
+            box(f, x1, y1, x2, DH, dark)
+            for k, y in enumerate(range(DH - 4, y1 + 10, -6)):
+                box(f, x1 + k, y, x2 - k, y + 2, shade(light, 0.45 - 0.05 * k))
+            for x in range(x1 - 2, x2 + 2):  # the arch's round top
+                d = abs(x - 19.5)
+                for y in range(y1 - 6, y1):
+                    if (d / 12) ** 2 + ((y1 - y) / 6) ** 2 < 1:
+                        put(f, x, y, shade(light, 0.9))
+            box(f, 19, top - 6 if top > 6 else 0, 21, top - 2 if top > 6 else 2, lamp)
+        else:
+            # A door of planks with a darker edge and a knob.
+            box(f, x1, y1, x2, DH, door)
+            for x in range(x1 + 4, x2, 5):
+                box(f, x, y1, x + 1, DH, dark)
+            box(f, x1, y1, x2, y1 + 1, dark)
+            box(f, x1, DH - 1, x2, DH, dark)
+            put(f, x2 - 4, DH - 22, (236, 210, 130))
+            put(f, x2 - 4, DH - 21, (160, 130, 70))
+            if what == "shop":  # a lit pane in the door and a striped awning
+                box(f, x1 + 3, y1 + 4, x2 - 3, y1 + 18, lamp)
+                box(f, x1 + 3, y1 + 10, x2 - 3, y1 + 11, dark)
+                for x in range(0, DW):
+                    c = (170, 60, 60) if (x // 4) % 2 else (230, 220, 200)
+                    box(f, x, y1 - 9, x + 1, y1 - 4, c)
+                    put(f, x, y1 - 4, shade(c, 0.7))
+            else:  # a lit window over the door
+                box(f, x1 + 5, y1 - 1 - 0, x2 - 5, y1, shade(wall, 0.55))
+                box(f, 15, top + 2 if what != "inside" else top + 2, 25, top + 7, lamp)
+                box(f, 19, top + 2, 21, top + 7, shade(wall, 0.55))
+        box(f, 6, DH - 2, DW - 6, DH, shade(light, 0.8))  # the step
+    png(os.path.join(ROOT, "assets", "sprites", "spr_doorway.png"), DW * len(DOORWAYS), DH, px)
+
+
 class Picture:
     def __init__(self, w, h, fill):
         self.w, self.h = w, h
@@ -240,6 +356,8 @@ if __name__ == "__main__":
     ground()
     ramp()
     door()
+    wall()
+    doorway()
     interior(30, (92, 62, 52), (150, 104, 70), (26, 30, 64), False)   # a home
     interior(31, (64, 44, 40), (120, 80, 50), (20, 24, 52), True)     # the bar, the shops
     shore(32)

@@ -213,7 +213,7 @@ def rooms():
     r.profile([(0, 180), (1280, 180)])
     r.left_door("x")                       # -> woods9 (door table)
     r.right_door("a")
-    r.doorway(810)                         # the stair down to town2 (Avery takes it at x 810)
+    r.doorway(810, picture=2)              # the stair down to town2 (Avery takes it at x 810)
     r.marker("d", 840)                     # back up from town2's stair at x 780
     r.leader(300)
 
@@ -262,7 +262,7 @@ def rooms():
     r.profile([(0, 180), (960, 180)])
     r.left_door("d")                       # -> town4A (arrivals: marker c)
     r.right_door("a")
-    r.doorway(620)                         # -> minimarket (door table)
+    r.doorway(620, picture=1)              # -> minimarket (door table)
     r.marker("x", 640)
     r.leader(480)
 
@@ -288,7 +288,7 @@ def rooms():
     r = room("room_town9", w=960, **TOWN)
     r.profile([(0, 180), (960, 180)])
     r.left_door("b").right_door("a")
-    r.doorway(700)                         # the lane to town11
+    r.doorway(700, picture=2)              # the lane to town11
     r.marker("d", 720)
     r.leader(400)
 
@@ -300,7 +300,7 @@ def rooms():
     r = room("room_town11", w=640, **TOWN)
     r.profile([(0, 179), (640, 179)])
     r.left_door("b").right_door("a")
-    r.doorway(200)                         # the lane back to town9
+    r.doorway(200, picture=2)              # the lane back to town9
     r.marker("c", 220)
     r.leader(540)
 
@@ -386,9 +386,12 @@ def rooms():
     r.leader(160)
 
     # The walks: the party wraps from x 1080 to -220 on an endless floor.
+    # Until the walk is played here, the road's ends are doors to the rooms
+    # before and after, so walking off neither end drops the leader.
     for name in ("room_transition_hills", "room_transition_hills2"):
         r = room(name, w=1120, look="hills", bg=27, bg2=None, music=None)
         r.floor(-600, 1800, 180)
+        r.left_door("b", marker=False).right_door("a", marker=False)
         r.marker("a", 40).marker("b", 40)  # the walk starts here whichever way it was entered
         r.leader(40)
 
@@ -555,7 +558,10 @@ def rooms():
     forest("room_forest24", 960, [(0, 200), (300, 200), (380, 160), (600, 160), (680, 200), (960, 200)], left="f")
     forest("room_forest27", 960, [(0, 200), (240, 200), (320, 160), (960, 160)], right="a~")
     forest("room_forest28", 960, [(0, 200), (300, 200), (400, 140), (700, 140), (780, 180), (960, 180)], left="b~", kind=DEEP)
-    forest("room_forest44", 960, [(0, 200), (960, 200)], kind=DEEP)
+    # The end of the road in this chapter: the deep forest closes; the act's
+    # end screen is not played yet, and a door into its dark room would leave
+    # the player nothing to do.
+    forest("room_forest44", 960, [(0, 200), (960, 200)], kind=DEEP, right=None)
 
     # ---------------------------------------------------------- end screens
     for name in ("room_act_ii_end", "room_act_i_end"):
