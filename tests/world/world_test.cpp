@@ -73,6 +73,21 @@ TEST(World, EveryRoomOfThePlayCanBeReached) {
   EXPECT_EQ(unreached, "");
 }
 
+TEST(World, EveryDoorLeadsWhereThePlayerCanAct) {
+  // A door never leads into a room without the leader (a screen, an empty
+  // dark room), where the game would stand still.
+  std::string dead;
+  for (const auto& [from, to] : roomlint::door_links(room_dir + "/order.txt", room_dir))
+    for (const auto& room : to) {
+      eng::RoomData data;
+      std::string error;
+      if (!eng::load_room_file(room_dir + "/" + room + ".tmj", data, error) ||
+          roomlint::detail::count_kind(data, "obj_mainchar") == 0)
+        dead += from + " -> " + room + " ";
+    }
+  EXPECT_EQ(dead, "");
+}
+
 TEST(World, TheWayToTheMinibossPassesTheTixScene) {
   EXPECT_TRUE(reachable("room_woods1").count("room_hills20B_miniboss"));
   // The scene starts as the party walks into room_hills26 from the street.
