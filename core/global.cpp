@@ -136,6 +136,16 @@ void visit_globals(G& g, F&& f) {
   f("battledef", g.battledef);
   f("charspecial", g.charspecial);
   f("targeted", g.targeted);
+  f("battleatk", g.battleatk);
+  f("chartarget", g.chartarget);
+  f("acting", g.acting);
+  f("skilldelay", g.skilldelay);
+  f("manaselect", g.manaselect);
+  f("einstance_type", g.einstance_type);
+  f("canact", g.canact);
+  f("actname", g.actname);
+  f("actactor", g.actactor);
+  f("actcost", g.actcost);
 }
 
 }  // namespace

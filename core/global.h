@@ -110,6 +110,15 @@ struct OwnedState {
   NumberTable<character_count, 10> skilltype{}, skillcost{};
   double char0x = 0, char0y = 0;
   Numbers<party_size> battledef{}, charspecial{}, targeted{};
+  // battle: set by the battle when it starts and at each command phase
+  Numbers<party_size> battleatk{}, chartarget{}, acting{};
+  double skilldelay = 45;  // frames before the next member acts in the action phase
+  double manaselect = 0;   // the cost under the menu cursor, previewed on the mana bar
+  // The enemy kind of each slot from the encounter table; no_kind when empty.
+  std::array<eng::KindId, enemy_slot_count> einstance_type{eng::no_kind, eng::no_kind, eng::no_kind};
+  // The ACT table, per enemy slot and ACT 0..5.
+  NumberTable<enemy_slot_count, 6> canact{}, actactor{}, actcost{};
+  std::array<Texts<6>, enemy_slot_count> actname{};
 };
 
 struct Global : ShellState, GameState, OwnedState {};

@@ -146,27 +146,13 @@ void hit_member(int slot, double damage) {
   shake_if_heavy(loss, c);
 }
 
-// The battle's target chooser, until the battle brings its own.
-void default_randomtarget2(AttackerFields& self) {
-  bool any = false;
-  for (double t : global.charcantarget) any = any || t == 1;
-  if (!any) {
-    self.mytarget = 3;
-    return;
-  }
-  int slot = 0;
-  do slot = static_cast<int>(engine_running() ? eng::engine().random().irandom(2) : 0);
-  while (global.charcantarget[slot] != 1);
-  self.mytarget = slot;
-  global.targeted[slot] = 1;
-}
-
 void choose_target(AttackerFields& self) {
   auto& links = party_links();
+  // Without the battle's chooser nobody in particular is hit: the whole party.
   if (links.randomtarget2)
     links.randomtarget2(self);
   else
-    default_randomtarget2(self);
+    self.mytarget = 3;
   self.target = self.mytarget;
 }
 

@@ -57,7 +57,7 @@ struct BattleSkillFields {
 };
 
 // ---- what the rules ask of the battle
-// Filled in by the battle; the defaults serve until then and in tests.
+// Filled in by the battle.
 struct PartyLinks {
   // The target chooser run in the attacker: a random slot whose charcantarget
   // is 1 into `mytarget` and marked in `targeted`, 3 when there is none.

@@ -297,6 +297,7 @@ void scr_textsetup(obj_writer& w, double font, int colour, double x, double y, d
   w.writingx = x;
   w.writingy = y;
   w.charline = charline;
+  w.originalcharline = charline;
   w.shake = shake;
   w.rate = rate;
   w.textsound = sound;

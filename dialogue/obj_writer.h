@@ -38,6 +38,7 @@ class obj_writer : public eng::Instance {
   double writingx = 0, writingy = 0;
   double wxskip = 0;
   double charline = 33;
+  double originalcharline = 33;  // the letters per line its style gave
   double aster = 0;
 
   // The text style (creation values, until a style applies).

@@ -558,8 +558,10 @@ void Engine::step() {
   }
   for (FrameService* s : services_) s->on_frame_begin();
   run_async();
+  timers_ran_ = false;
   run_pass(&Instance::on_begin_update);
   run_timers();
+  timers_ran_ = true;
   run_pass(&Instance::on_update);
   run_motion();
   run_collisions();

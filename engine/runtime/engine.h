@@ -114,6 +114,9 @@ class Engine {
   // ---- the frame
   void step();
   uint64_t frame() const { return frame_; }
+  // Whether this frame's timer pass has run: a timer set before it is
+  // counted down once in this frame already.
+  bool timers_ran_this_frame() const { return timers_ran_; }
   InputDevices& input() { return input_; }
   Random& random() { return random_; }
 
@@ -164,6 +167,7 @@ class Engine {
   bool ended_ = false;
 
   uint64_t frame_ = 0;
+  bool timers_ran_ = true;  // outside a frame (room entry, tests) the next count is the next frame's
   InputDevices input_;
   Random random_;
   SpriteLibrary sprites_;

@@ -48,6 +48,7 @@ eng::KindId ensure_kind(const char* name) {
 class Party : public ::testing::Test {
  protected:
   eng::Engine engine;
+  PartyLinks battle_links = party_links();  // the battle's own, given back after each test
 
   void SetUp() override {
     // The game's sounds on the virtual backend, so that what plays can be asked.
@@ -63,7 +64,7 @@ class Party : public ::testing::Test {
     global.inv = -1;
   }
   void TearDown() override {
-    party_links() = PartyLinks{};
+    party_links() = battle_links;
     global.lang_map.clear();
     eng::set_audio(nullptr);
   }
