@@ -238,7 +238,6 @@ void obj_spikeball::on_update() {
 
 void obj_spikeball::on_user_event(int n) {
   if (n != 0 || active != 1 || std::round(y) != ystart) return;
-  touches += 1;
   AttackerFields hit;
   hit.target = target;
   hit.damage = damage;
