@@ -198,9 +198,11 @@ void CardGame::render(double con, double view_x) const {
   const double alpha = eng::draw_get_alpha();
   const int font = eng::draw_get_font();
   const int back = eng::sprite_find("spr_cards_heart");
+  // The table's places are those of a view at (-ws, 0); follow the view where it stands.
+  const double ox = e.view.x + ws, oy = e.view.y;
 
   if (con == 8) {
-    if (c[tix] > 0) eng::draw_sprite(eng::sprite_find("spr_cards_back"), c[tix] - 1, 202, 116);
+    if (c[tix] > 0) eng::draw_sprite(eng::sprite_find("spr_cards_back"), c[tix] - 1, ox + 202, oy + 116);
     // His body goes over his cards, where the talk scene put his portrait.
     if (const auto* face = e.first<obj_face>(); face && global.fc == 4)
       eng::draw_sprite(eng::sprite_find("spr_tix_ts_body"), global.bc, face->x, face->y);
@@ -214,7 +216,7 @@ void CardGame::render(double con, double view_x) const {
   for (int i = max_cards - 1; i >= 0; --i) {
     if (suit[player][i] == 0) continue;
     const Fan& f = fan[static_cast<size_t>(i)];
-    eng::draw_sprite_ext(suit[player][i], card[player][i], 160, bp + f.dy, f.xscale, 1, f.angle, eng::c_white, 1);
+    eng::draw_sprite_ext(suit[player][i], card[player][i], ox + 160, oy + bp + f.dy, f.xscale, 1, f.angle, eng::c_white, 1);
   }
 
   if (con == 8 && enough == 0) {
@@ -223,48 +225,48 @@ void CardGame::render(double con, double view_x) const {
     eng::draw_set_colour(eng::c_white);
     const std::string text = scr_lang_get_string("obj_tix_cutscene3_15");
     if (pausemenu::gamepad_connected()) {
-      draw_text_outline(view_x + 12, 193, scr_get_subst_string(text, "0 ", "0 "), eng::c_black);
-      eng::draw_sprite(static_cast<int>(getbuttonsprite(global.input_g[JUMP], 0)), 0, view_x + 12, 193);
-      eng::draw_sprite(static_cast<int>(getbuttonsprite(global.input_g[ACTION], 0)), 0, view_x + 12, 209);
+      draw_text_outline(view_x + 12, oy + 193, scr_get_subst_string(text, "0 ", "0 "), eng::c_black);
+      eng::draw_sprite(static_cast<int>(getbuttonsprite(global.input_g[JUMP], 0)), 0, view_x + 12, oy + 193);
+      eng::draw_sprite(static_cast<int>(getbuttonsprite(global.input_g[ACTION], 0)), 0, view_x + 12, oy + 209);
     } else {
       const std::string draw_key = "[" + pausemenu::bound_key_caption(global.input_k[JUMP]) + "]";
       const std::string stand_key = "[" + pausemenu::bound_key_caption(global.input_k[ACTION]) + "]";
-      draw_text_outline(view_x + 12, 193, scr_get_subst_string(text, draw_key, stand_key), eng::c_black);
+      draw_text_outline(view_x + 12, oy + 193, scr_get_subst_string(text, draw_key, stand_key), eng::c_black);
     }
   }
 
   // The deck and the cards in flight.
-  eng::draw_sprite(back, 9, lp, 166);
-  if (dg.active) eng::draw_sprite_ext(back, 9, dg.x, dg.y, dg.xs, dg.ys, dg.r, eng::c_white, dg.a);
-  if (ug.active) eng::draw_sprite_ext(back, 9, ug.x, ug.y, ug.xs, ug.ys, ug.r, eng::c_white, ug.a);
+  eng::draw_sprite(back, 9, ox + lp, oy + 166);
+  if (dg.active) eng::draw_sprite_ext(back, 9, ox + dg.x, oy + dg.y, dg.xs, dg.ys, dg.r, eng::c_white, dg.a);
+  if (ug.active) eng::draw_sprite_ext(back, 9, ox + ug.x, oy + ug.y, ug.xs, ug.ys, ug.r, eng::c_white, ug.a);
 
   // The panels with the two icons.
-  draw_window_charbox(3 + tpb, 15, 30 + tpb, 42, eng::c_black, eng::c_black, green, green, 1);
-  draw_window_charbox(3 + tpt, 15, 30 + tpt, 42, eng::c_black, eng::c_black, green, green, 1);
-  eng::draw_sprite(eng::sprite_find("spr_bon_battleicon"), 0, 4 + tpb, 11);
-  eng::draw_sprite(eng::sprite_find("spr_tix_battleicon"), 0, 4 + tpt, 11);
+  draw_window_charbox(ox + 3 + tpb, oy + 15, ox + 30 + tpb, oy + 42, eng::c_black, eng::c_black, green, green, 1);
+  draw_window_charbox(ox + 3 + tpt, oy + 15, ox + 30 + tpt, oy + 42, eng::c_black, eng::c_black, green, green, 1);
+  eng::draw_sprite(eng::sprite_find("spr_bon_battleicon"), 0, ox + 4 + tpb, oy + 11);
+  eng::draw_sprite(eng::sprite_find("spr_tix_battleicon"), 0, ox + 4 + tpt, oy + 11);
 
   // The score marks: face down they shiver a little.
   const int marks = eng::sprite_find("spr_score_cards");
   for (int i = 0; i < games_per_match; ++i) {
-    const double xb = tpb + 36 + 12 * i, xt = tpt - 4 - 12 * i;
+    const double xb = ox + tpb + 36 + 12 * i, xt = ox + tpt - 4 - 12 * i, my = oy + 42;
     if (xs_b[i] > 0)
-      eng::draw_sprite_ext(marks, 0, xb + e.random().random(1), 42 + e.random().random(1), xs_b[i], 1, 0,
+      eng::draw_sprite_ext(marks, 0, xb + e.random().random(1), my + e.random().random(1), xs_b[i], 1, 0,
                            eng::c_white, 1);
     else
-      eng::draw_sprite_ext(marks, s_b[i], xb, 42, -xs_b[i], 1, 0, eng::c_white, 1);
+      eng::draw_sprite_ext(marks, s_b[i], xb, my, -xs_b[i], 1, 0, eng::c_white, 1);
     if (xs_t[i] > 0)
-      eng::draw_sprite_ext(marks, 0, xt + e.random().random(1), 42 + e.random().random(1), xs_t[i], 1, 0,
+      eng::draw_sprite_ext(marks, 0, xt + e.random().random(1), my + e.random().random(1), xs_t[i], 1, 0,
                            eng::c_white, 1);
     else
-      eng::draw_sprite_ext(marks, s_t[i], xt, 42, -xs_t[i], 1, 0, eng::c_white, 1);
+      eng::draw_sprite_ext(marks, s_t[i], xt, my, -xs_t[i], 1, 0, eng::c_white, 1);
   }
 
   if (enough == 2) {
     scr_lang_draw_set_font("main");
     eng::draw_set_colour(eng::c_white);
-    draw_text_outline(33 - ws, tpc + 18, eng::format_number(b_score), eng::c_blue);
-    draw_text_outline(275 + ws, tpc + 18, eng::format_number(t_score), eng::c_blue);
+    draw_text_outline(ox + 33 - ws, oy + tpc + 18, eng::format_number(b_score), eng::c_blue);
+    draw_text_outline(ox + 275 + ws, oy + tpc + 18, eng::format_number(t_score), eng::c_blue);
   }
   eng::draw_set_colour(colour);
   eng::draw_set_alpha(alpha);
