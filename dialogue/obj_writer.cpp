@@ -10,6 +10,7 @@
 #include "core/input.h"
 #include "core/audio_functions.h"
 #include "dialogue/text_render.h"
+#include "engine/gfx/font.h"
 
 QM_REGISTER_KIND(obj_writer);
 
@@ -23,6 +24,10 @@ int timer_frames(double frames) { return std::max(1, static_cast<int>(std::lroun
 
 bool input_confirm() { return control_pressed(JUMP) || control_pressed(ENTER); }
 bool input_skip() { return control_pressed(ACTION) || control_pressed(SHIFT); }
+
+// The text fonts draw each letter as wide as its correction makes its advance,
+// so typed text keeps even gaps; set once, as the program loads.
+const bool letter_widths_set = (eng::set_letter_widths([](char32_t c) { return static_cast<int>(scr_hspace(c)); }), true);
 
 }  // namespace
 

@@ -62,6 +62,53 @@ class TtfFont final : public Font {
   std::unordered_map<char32_t, std::unique_ptr<Glyph>> cache_;
 };
 
+// The first and last columns with ink; false for a blank picture.
+bool ink_span(const Image& image, int& left, int& right) {
+  auto used = [&](int x) {
+    for (int y = 0; y < image.h; ++y)
+      if (image.at(x, y) >> 24) return true;
+    return false;
+  };
+  left = 0;
+  right = image.w - 1;
+  while (left < image.w && !used(left)) ++left;
+  while (right > left && !used(right)) --right;
+  return left < image.w;
+}
+
+LetterWidths& letter_widths() {
+  static LetterWidths widths = nullptr;
+  return widths;
+}
+
+// A text font whose letters take the widths the game's corrections give them.
+class FittedFont final : public Font {
+ public:
+  explicit FittedFont(std::unique_ptr<Font> base) : base_(std::move(base)) { name_ = base_->name(); }
+  int line_height() override { return base_->line_height(); }
+  const Glyph* glyph(char32_t c) override {
+    const Glyph* g = base_->glyph(c);
+    const LetterWidths widths = letter_widths();
+    const int change = g && widths ? widths(c) : 0;
+    const Glyph* n = base_->glyph(U'n');
+    if (change == 0 || !n) return g;
+    auto it = cache_.find(c);
+    if (it != cache_.end()) return it->second.get();
+    int left = 0, right = 0;
+    ink_span(n->image, left, right);
+    const int ink = right - left + 1 + change;
+    auto fitted = std::make_unique<Glyph>(*g);
+    fitted->image = refit_glyph(g->image, std::max(1, ink), left, std::max(1, n->image.w + change));
+    fitted->offset_x = n->offset_x;
+    fitted->advance = n->advance + change;
+    return (cache_[c] = std::move(fitted)).get();
+  }
+
+ private:
+  std::unique_ptr<Font> base_;
+  std::unordered_map<char32_t, std::unique_ptr<Glyph>> cache_;
+};
+
 class SpriteFont final : public Font {
  public:
   SpriteFont(Graphics& g, int sprite, const std::string& glyphs, bool proportional, int sep)
@@ -125,6 +172,55 @@ class SpriteFont final : public Font {
 
 }  // namespace
 
+void set_letter_widths(LetterWidths widths) { letter_widths() = widths; }
+
+Image refit_glyph(const Image& glyph, int ink_width, int at, int width) {
+  int left = 0, right = 0;
+  if (!ink_span(glyph, left, right)) return glyph;
+  std::vector<std::vector<uint32_t>> cols;
+  for (int x = left; x <= right; ++x) {
+    std::vector<uint32_t> col(glyph.h);
+    for (int y = 0; y < glyph.h; ++y) col[y] = glyph.at(x, y);
+    cols.push_back(std::move(col));
+  }
+  auto count = [](const std::vector<uint32_t>& col) {
+    int n = 0;
+    for (uint32_t p : col) n += (p >> 24) != 0;
+    return n;
+  };
+  std::vector<int> repeats(cols.size(), 0);
+  const double centre = (static_cast<double>(cols.size()) - 1) / 2;
+  const int change = ink_width - static_cast<int>(cols.size());
+  for (int step = 0; step < std::abs(change); ++step) {
+    const int n = static_cast<int>(cols.size());
+    if (n < 3) break;
+    // Widening repeats the inner column with the least ink (a gap between
+    // strokes, or a flat bar), spreading over the gaps; narrowing drops an
+    // inner column that is the same as its neighbour, or else the lightest.
+    int best = -1;
+    double best_score = 1e9;
+    for (int x = 1; x + 1 < n; ++x) {
+      double score = count(cols[x]) * 10.0 + std::abs(x - centre) * 0.1;
+      if (change > 0) score += repeats[x] * 25.0;
+      if (change < 0 && cols[x] != cols[x - 1] && cols[x] != cols[x + 1]) score += 100;
+      if (score < best_score) best_score = score, best = x;
+    }
+    if (change > 0) {
+      cols.insert(cols.begin() + best, cols[best]);
+      repeats.insert(repeats.begin() + best, 0);
+      ++repeats[best];
+      ++repeats[best + 1];
+    } else {
+      cols.erase(cols.begin() + best);
+      repeats.erase(repeats.begin() + best);
+    }
+  }
+  Image out(std::max(width, at + static_cast<int>(cols.size())), glyph.h);
+  for (size_t x = 0; x < cols.size(); ++x)
+    for (int y = 0; y < glyph.h; ++y) out.at(at + static_cast<int>(x), y) = cols[x][y];
+  return out;
+}
+
 FontSet::~FontSet() = default;
 
 void FontSet::ensure_loaded() {
@@ -176,7 +272,9 @@ bool FontSet::load_manifest(const std::string& file, std::string& error) {
       log_line("fonts: no file opens for " + name);
       continue;
     }
-    fonts_[id] = std::make_unique<TtfFont>(name, font);
+    std::unique_ptr<Font> text_font = std::make_unique<TtfFont>(name, font);
+    if (f.value("fit", false)) text_font = std::make_unique<FittedFont>(std::move(text_font));
+    fonts_[id] = std::move(text_font);
     by_name_[name] = id;
   }
   return true;

@@ -34,6 +34,18 @@ class Font {
   std::string name_;
 };
 
+// The game's letter-width corrections: how many pixels wider than an
+// ordinary letter each letter is drawn (0 for most). In text fonts marked
+// "fit" in the manifest those letters take the ink width and place of "n"
+// plus their correction, so a text typed with a fixed advance plus the
+// correction keeps even gaps.
+using LetterWidths = int (*)(char32_t letter);
+void set_letter_widths(LetterWidths widths);
+// A glyph's picture with its ink `ink_width` columns wide, starting at column
+// `left` of a picture `width` wide: columns inside the letter are repeated or
+// dropped where they change its shape least.
+Image refit_glyph(const Image& glyph, int ink_width, int left, int width);
+
 // Every font by id. The text fonts come from assets/fonts.json; sprite fonts
 // are added at run time.
 class FontSet {

@@ -5,6 +5,8 @@
 #include "dialogue/obj_choicer.h"
 #include "dialogue/obj_dialoguer.h"
 #include "dialogue/obj_face.h"
+#include "dialogue/obj_writer.h"
+#include "engine/gfx/font.h"
 #include "engine/gfx/graphics.h"
 #include "tests/dialogue/dialogue_fixture.h"
 #include "tests/support/golden.h"
@@ -55,6 +57,45 @@ TEST_F(World, TalkScenePicture) {
   EXPECT_TRUE(testing_support::matches_golden(engine.graphics().picture(), "dialogue_talkscene"));
 }
 
+// The ink of a glyph: its first and last used columns.
+std::pair<int, int> ink_of(const eng::Glyph& g) {
+  int left = g.image.w, right = -1;
+  for (int x = 0; x < g.image.w; ++x)
+    for (int y = 0; y < g.image.h; ++y)
+      if (g.image.at(x, y) >> 24) left = std::min(left, x), right = std::max(right, x);
+  return {left, right};
+}
+
+// The typing moves the pen by a fixed advance plus each letter's correction;
+// every letter of the dialogue fonts is as much wider than "n" as that
+// correction, from the same place, so each gap after a letter is the same.
+TEST(Letters, DialogueFontsFitTheLetterCorrections) {
+  eng::Graphics graphics(eng::RenderBackend::software, 640, 480);
+  const std::u32string letters =
+      U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхчшщъыьэюяABCDEFGHIJKLMNOPRSTUVWXYZabcdefghklmnoprsuvwxyz";
+  for (int font : {0, 2, 4}) {
+    eng::Font* f = graphics.fonts().get(font);
+    ASSERT_NE(f, nullptr);
+    const auto [n_left, n_right] = ink_of(*f->glyph(U'n'));
+    for (char32_t c : letters) {
+      const eng::Glyph* g = f->glyph(c);
+      ASSERT_NE(g, nullptr);
+      const auto [left, right] = ink_of(*g);
+      const int correction = static_cast<int>(scr_hspace(c));
+      const std::string name = eng::utf8_encode(c) + " in font " + std::to_string(font);
+      if (correction != 0) {
+        EXPECT_EQ(left, n_left) << name;
+        EXPECT_EQ(right - left, n_right - n_left + correction) << name;
+        EXPECT_EQ(g->advance, f->glyph(U'n')->advance + correction) << name;
+      } else {
+        // The rest keep their own shapes, none wider than "n" but for a tail
+        // (or the lean of the slanted font's capitals).
+        EXPECT_LE(right, n_right + (font == 4 ? 2 : 1)) << name;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shots, Picture,
     ::testing::Values(
@@ -66,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         Shot{"dialogue_top_ru_portrait_wide", true, 0,
              {"\\TX \\FT \\E0 \\F1 \\TT %", "* Ёлки-палки! Ты \\cYправда\\c0 хочешь сыграть ещё раз?/"}},
         Shot{"dialogue_bottom_en_wide_choice", true, 1,
-             {"Do you want to pluck a branch?&&   Yes&   No\\C2"}}));
+             {"Do you want to pluck a branch?&&   Yes&   No\\C2"}},
+        // Every letter whose width the typing corrects, among ordinary ones.
+        Shot{"dialogue_letters_en", false, 0,
+             {"* Something moves. William, Paula and Pip wait by the mill. MAMA WILL LIMP. Mimi plays in it./"}},
+        Shot{"dialogue_letters_ru", false, 0,
+             {"* Старый куст шуршит. Жук, щука, фонарь, юла, мышь, дым, подъезд. ЖШФЩЮМДЫЪ./"}}));
 
 }  // namespace

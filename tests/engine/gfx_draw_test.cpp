@@ -218,7 +218,7 @@ TEST_F(GfxDraw, TextMeasuresWrapsAndBreaksLines) {
   const double w = string_width("ab");
   EXPECT_GT(w, 0);
   EXPECT_DOUBLE_EQ(string_width("abab"), 2 * w);
-  EXPECT_DOUBLE_EQ(string_width("Жж"), w);  // Cyrillic comes from the same pixel font
+  EXPECT_DOUBLE_EQ(string_width("Пп"), w);  // Cyrillic comes from the same pixel font
   const double line = string_height("a");
   EXPECT_DOUBLE_EQ(string_height("a\nb"), 2 * line);
   EXPECT_DOUBLE_EQ(string_height("a\r\nb"), 2 * line);
