@@ -11,7 +11,6 @@
 #include "overworld/ovcontroller.h"
 #include "overworld/party_member.h"
 
-QM_REGISTER_KIND(obj_battackeffect);
 QM_REGISTER_KIND(obj_room_event);
 
 eng::Instance* party_instance(int slot) {
@@ -22,10 +21,6 @@ eng::Instance* party_instance(int slot) {
 PartyMember* party_member(int slot) { return dynamic_cast<PartyMember*>(party_instance(slot)); }
 
 // ---- battle
-
-void obj_battackeffect::on_end_update() {
-  if (image_index >= 3) eng::engine().destroy(*this);
-}
 
 void scr_damage_enemy(obj_npc_parent& enemy) {
   auto* e = dynamic_cast<obj_enemy_parent*>(&enemy);

@@ -4,6 +4,7 @@
 // makes, and the calls it makes into them. Each piece here gives way to the
 // real one when it is built.
 #include "battle/battle.h"
+#include "battle/effects.h"
 #include "battle/obj_battlecontroller.h"
 #include "battle/obj_bulletparent.h"
 #include "battle/obj_enemy_parent.h"
@@ -12,13 +13,6 @@
 
 // ---- battle
 
-// A hit spark that plays once.
-class obj_battackeffect : public eng::Instance {
-  QM_KIND(obj_battackeffect, eng::Instance)
- public:
-  obj_battackeffect() { image_speed = 0.3; }
-  void on_end_update() override;
-};
 // (scr_damage_enemy is declared with the battle's functions.)
 
 // ---- story
