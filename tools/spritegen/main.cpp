@@ -256,11 +256,274 @@ void spider(double x0, double w, double h, const FigureStyle& s, int f) {
   if (s.pose == "hang") line(cx, 0, cx, cy - h * 0.3, white);
 }
 
+// ---- Bon: a small living skeleton with a soul of light. Bone in three tones
+// inside a dark outline, dark sockets with a spark of the soul's light in each,
+// a row of teeth for a mouth, ribs and spine over a soft gold glow in the chest.
+
+const Rgb bone_light{252, 249, 236}, bone{228, 222, 202}, bone_shadow{176, 166, 146}, bone_line{70, 60, 66},
+    socket{34, 28, 40}, soul{255, 226, 130};
+
+bool is_bon(const std::string& who) { return who == "bon"; }
+
+// A rectangle of bone with its one-pixel outline (inclusive pixel corners).
+void bone_box(int x1, int y1, int x2, int y2, Rgb c = bone) {
+  rect(x1 - 1, y1 - 1, x2 + 1, y2 + 1, bone_line);
+  rect(x1, y1, x2, y2, c);
+}
+// A thin limb bone through the points: first its outline, then the shaft over it,
+// stepped along in whole pixels so that it stays crisp.
+void bone_path(std::initializer_list<std::pair<double, double>> pts, Rgb c = bone, int width = 2) {
+  for (int pass = 0; pass < 2; ++pass) {
+    const auto* prev = pts.begin();
+    for (const auto* q = prev + 1; q < pts.end(); prev = q, ++q) {
+      const double len = std::max(std::abs(q->first - prev->first), std::abs(q->second - prev->second));
+      const int steps = std::max(1, static_cast<int>(std::ceil(len * 2)));
+      for (int i = 0; i <= steps; ++i) {
+        const double k = static_cast<double>(i) / steps;
+        const int x = static_cast<int>(std::lround(prev->first + (q->first - prev->first) * k));
+        const int y = static_cast<int>(std::lround(prev->second + (q->second - prev->second) * k));
+        if (pass == 0) rect(x - 1, y - 1, x + width, y + width, bone_line);
+        else rect(x, y, x + width - 1, y + width - 1, c);
+      }
+    }
+  }
+}
+void limb_bone(double x1, double y1, double x2, double y2, Rgb c = bone) { bone_path({{x1, y1}, {x2, y2}}, c); }
+
+// Skull 11 px wide, 12 tall, top-left of its cranium at (cx-5, top). eyes as in
+// Face (0 open, 1 closed, 2 wide, 3 crosses, 4 up, 5 down, 6 half); mouth 0 shut
+// teeth, 2 dropped jaw, 3 grimace, 4 wide grin.
+void bon_skull(int cx, int top, int eyes, int mouth, bool front, bool back = false) {
+  // cranium with cut corners, then jaw
+  rect(cx - 3, top - 1, cx + 3, top + 9, bone_line);
+  rect(cx - 5, top, cx + 5, top + 9, bone_line);
+  rect(cx - 6, top + 2, cx + 6, top + 7, bone_line);
+  const int drop = mouth == 2 ? 2 : 0;
+  const int jx1 = front ? cx - 3 : cx - 2, jx2 = front ? cx + 3 : cx + 5;
+  rect(jx1 - 1, top + 8, jx2 + 1, top + 12 + drop, bone_line);
+  rect(cx - 3, top, cx + 3, top + 8, bone);
+  rect(cx - 4, top + 1, cx + 4, top + 8, bone);
+  rect(cx - 5, top + 2, cx + 5, top + 7, bone);
+  rect(jx1, top + 9, jx2, top + 11 + drop, bone);
+  // shade: light over the brow, shadow at the back and under the cheek
+  rect(cx - 2, top + 1, cx + 2, top + 1, bone_light);
+  rect(cx - 3, top + 2, cx + 1, top + 2, bone_light);
+  rect(cx - 5, top + 5, cx - 5, top + 7, bone_shadow);
+  rect(cx - 4, top + 7, cx - 2, top + 8, bone_shadow);
+  rect(jx1, top + 11 + drop, jx2, top + 11 + drop, bone_shadow);
+  if (back) {
+    rect(cx - 5, top + 4, cx + 5, top + 7, bone_shadow);
+    rect(cx - 4, top + 8, cx + 4, top + 8, bone_shadow);
+    rect(cx - 1, top + 9, cx + 1, top + 11, bone_shadow);
+    return;
+  }
+  // teeth: a dark line with the teeth standing in it
+  const int ty = top + 9;
+  rect(jx1, ty + drop, jx2, ty + drop, socket);
+  if (drop) rect(jx1, ty, jx2, ty + drop - 1, socket);
+  if (mouth == 3) rect(jx1, ty + 1, jx1, ty + 1, socket), rect(jx2, ty + 1, jx2, ty + 1, socket);
+  for (int x = jx1 + 1; x <= jx2; x += 2) rect(x, ty + drop, x, ty + drop, mouth == 4 ? bone_light : bone);
+  if (mouth == 4) rect(jx1, ty + 1 + drop, jx2, ty + 1 + drop, socket);
+  for (int x = jx1 + 1; x <= jx2; x += 2) rect(x, ty + 1 + drop, x, ty + 1 + drop, bone);
+  // nose hole
+  const int nx = front ? cx : cx + 3;
+  rect(nx, top + 7, nx, top + 7, socket);
+  // sockets, each with a spark of the soul's light that shows where he looks
+  const int e1 = front ? cx - 3 : cx, e2 = front ? cx + 2 : cx + 3, ey = top + 4;
+  for (int ex : {e1, e2}) {
+    switch (eyes) {
+      case 1: rect(ex, ey + 1, ex + 1, ey + 1, socket); break;
+      case 2:
+        rect(ex - 1, ey - 1, ex + 2, ey + 2, socket);
+        rect(ex, ey, ex, ey, soul);
+        break;
+      case 3:
+        rect(ex - 1, ey - 1, ex - 1, ey - 1, socket), rect(ex + 1, ey + 1, ex + 1, ey + 1, socket);
+        rect(ex, ey, ex, ey, socket), rect(ex + 1, ey - 1, ex + 1, ey - 1, socket);
+        rect(ex - 1, ey + 1, ex - 1, ey + 1, socket);
+        break;
+      case 6:
+        rect(ex, ey, ex + 1, ey + 1, socket);
+        rect(ex, ey + 1, ex, ey + 1, soul);
+        break;
+      default: {
+        rect(ex, ey - 1, ex + 1, ey + 1, socket);
+        const int py = eyes == 4 ? ey - 1 : eyes == 5 ? ey + 1 : ey;
+        rect(front ? ex : ex + 1, py, front ? ex : ex + 1, py, soul);
+      }
+    }
+  }
+}
+
+// The small light of his soul in the chest, brightest at its upper left.
+void bon_soul_core(int x, int y) {
+  rect(x - 1, y - 1, x + 1, y + 1, soul.scaled(0.75));
+  rect(x - 1, y, x, y, soul);
+  rect(x - 1, y - 1, x, y - 1, Rgb{255, 248, 215});
+}
+
+// Ribcage and spine from the neck (top) to the pelvis (bottom), ribs curving down
+// at their ends around a dark chest with the soul's light in it.
+void bon_torso(int cx, int top, int bottom, bool front) {
+  const int cage = bottom - 5;
+  const int nx = front ? cx : cx - 1;
+  rect(nx - 1, top - 3, nx + 1, top - 1, bone_line);
+  rect(nx, top - 3, nx, top - 1, bone_shadow);
+  rect(cx - 4, top - 1, cx + 4, cage + 1, bone_line);
+  rect(cx - 5, top, cx + 5, cage, bone_line);
+  rect(cx - 4, top, cx + 4, cage, socket);
+  const int sx = front ? cx : cx - 3;
+  bon_soul_core(front ? cx : cx + 1, top + 5);
+  for (int y = top; y <= cage - 1; y += 2) {
+    const int half = y >= cage - 2 ? 3 : 4;
+    rect(cx - half + 1, y, cx + half - 1, y, y == top ? bone_light : bone);
+    rect(cx - half, y + 1, cx - half, y + 1, bone_shadow);
+    rect(cx + half, y + 1, cx + half, y + 1, bone);
+  }
+  if (front) rect(cx, top, cx, top + 4, bone_light);  // breastbone
+  // spine, showing below the ribs down to the pelvis
+  rect(sx - 1, cage + 1, sx + 1, bottom - 2, bone_line);
+  rect(sx, top, sx, bottom - 2, bone_shadow);
+  rect(sx, cage + 2, sx, cage + 2, bone);
+  bone_box(cx - 4, bottom - 1, cx + 4, bottom + 1);
+  rect(cx - 3, bottom - 1, cx + 3, bottom - 1, bone_light);
+  rect(cx - 4, bottom + 1, cx + 4, bottom + 1, bone_shadow);
+  rect(cx - 1, bottom, cx, bottom, socket);
+}
+
+void bon_standing(double x0, double w, double h, const std::string& p, int f, int frames) {
+  const int cx = static_cast<int>(x0 + w / 2);
+  const int H = static_cast<int>(h);
+  int dy = (p == "battleidle" || p == "idle") && frames > 2 ? f % 2 : 0;
+  if (p == "land") dy = f == 0 ? 4 : 2;
+  if (p == "windup") dy = f * 3 / std::max(1, frames);
+  if (p == "sit") dy = 9;
+  const bool front = p == "front" || p == "sit" || p == "story", back = p == "back";
+  const int top = 8 + dy;                      // skull top; the feet stay on the bottom row
+  const int neck = top + 14, hip = top + 25;   // torso rows
+  const double t = frames > 1 ? static_cast<double>(f) / (frames - 1) : 0;
+  // legs
+  double phase = 0, tuck = 0, spread = 0;
+  if (p == "walk") phase = std::sin(f * 2 * M_PI / std::max(1, frames)) * 4;
+  if (p == "jump") tuck = 4 * (1 + f % 2);
+  if (p == "fall") spread = 2 * (1 + f % 2);
+  const double foot = H - 2 - tuck;
+  if (p == "sit") {
+    limb_bone(cx - 2, hip + 2, cx + 8, hip + 2, bone_shadow);
+    limb_bone(cx + 8, hip + 2, cx + 8, H - 2, bone_shadow);
+    limb_bone(cx + 1, hip + 2, cx + 10, hip + 2);
+    limb_bone(cx + 10, hip + 2, cx + 10, H - 2);
+    bone_box(cx + 10, H - 2, cx + 12, H - 2);
+  } else {
+    struct Leg { double hx, fx; Rgb c; };
+    const Leg legs[2] = {{cx - 2.0, cx - 3 + phase - spread, bone_shadow}, {cx + 2.0, cx + 2 - phase + spread, bone}};
+    for (const Leg& l : legs) {
+      const double kx = (l.hx + l.fx) / 2 + 1, ky = (hip + 2 + foot) / 2;
+      limb_bone(l.hx, hip + 2, kx, ky, l.c);
+      limb_bone(kx, ky, l.fx, foot, l.c);
+      const int fx = static_cast<int>(std::lround(l.fx));
+      bone_box(fx - 1, static_cast<int>(foot), fx + (back ? 1 : 2), static_cast<int>(foot), l.c);
+    }
+  }
+  // back arm, body, front arm
+  const double sh = neck + 1;
+  double ax = cx + 3, ay = hip - 1;
+  if (p == "attack" || p == "reach" || p == "grab" || p == "point" || p == "throw" || p == "swing") {
+    ax = cx + 5 + t * 8, ay = sh + 2 - t * 3;
+  } else if (p == "jump" || p == "fall" || p == "cast" || p == "shocked" || p == "charisma" || p == "support") {
+    ax = cx + 6 + f % 2, ay = sh - (p == "cast" ? 11 : 8) - t * 2;
+  } else if (p == "itemuse" || p == "hold") {
+    ax = cx + 8, ay = sh + 2 - t * 4;
+  } else if (frames > 1) {
+    ay += std::sin(f * 2 * M_PI / frames) * 1.5;
+  }
+  limb_bone(cx - 3, sh, cx - 5, hip - 2, bone_shadow);
+  bon_torso(cx, neck, hip, front);
+  const double ex = (cx + 3 + ax) / 2 + (ay < sh ? 2 : 0), ey = (sh + ay) / 2 + 1;
+  limb_bone(cx + 3, sh, ex, ey);
+  limb_bone(ex, ey, ax, ay);
+  if (p == "itemuse" || p == "hold") disc(ax + 1, ay - 1, 2, Rgb{240, 80, 80});
+  if (p == "cast") disc(ax, ay - 2, 1.5 + f % 3, soul);
+  // skull
+  const bool blink = (p == "idle" || p == "serious" || p == "notsure" || p == "sad") && f % 2 == 1;
+  const int eyes = blink ? 1 : p == "hurt" || p == "dead" ? 3 : p == "shocked" ? 2 : p == "lookup" ? 4
+                   : p == "lookdown" ? 5 : p == "mad" || p == "sad" ? 6 : 0;
+  const int mouth = p == "hurt" || p == "sad" ? 3 : p == "shocked" ? 2 : p == "grin" || p == "charisma" ? 4 : 0;
+  bon_skull(cx, top, eyes, mouth, front, back);
+  if (p == "spared") {
+    for (int i = 0; i < 4; ++i) {
+      const double a = i * M_PI / 2 + f * 0.8;
+      const double px = cx + std::cos(a) * w * 0.42, py = h * 0.55 + std::sin(a) * h * 0.3;
+      line(px - 1.5, py, px + 1.5, py, soul);
+      line(px, py - 1.5, px, py + 1.5, soul);
+    }
+  }
+}
+
+// Lying on his back along the bottom of the frame, skull to the right.
+void bon_lying(double x0, double w, double h, const std::string& p, int f) {
+  const int H = static_cast<int>(h), x = static_cast<int>(x0), W = static_cast<int>(w);
+  const int y = H - 5;  // the line of his spine
+  limb_bone(x + 2, y + 1, x + 8, y + 2, bone_shadow);
+  limb_bone(x + 2, y - 1, x + 8, y, bone);
+  bone_box(x + 8, y - 2, x + 9, y + 2);
+  rect(x + 10, y - 4, x + 17, y + 3, bone_line);
+  rect(x + 11, y - 3, x + 16, y + 2, socket);
+  bon_soul_core(x + 14, y - 1);
+  for (int i = x + 11; i <= x + 16; i += 2) rect(i, y - 3, i, y + 2, bone);
+  rect(x + 11, y, x + 16, y, bone_shadow);
+  limb_bone(x + 12, y - 4, x + 8, y - 6, bone);
+  const bool closed = f % 2 == 1 || p == "down" || p == "dead" || p == "faint";
+  // the skull, drawn smaller: cranium and a jaw line facing up-right
+  const int sx = x + W - 8, sy = H - 9;
+  rect(sx - 1, sy - 1, sx + 6, sy + 8, bone_line);
+  rect(sx, sy, sx + 5, sy + 7, bone);
+  rect(sx + 1, sy, sx + 4, sy, bone_light);
+  rect(sx, sy + 6, sx + 5, sy + 7, bone_shadow);
+  for (int ex : {sx + 1, sx + 3}) {
+    if (closed) rect(ex, sy + 3, ex + 1, sy + 3, socket);
+    else rect(ex, sy + 2, ex + 1, sy + 3, socket), rect(ex + 1, sy + 2, ex + 1, sy + 2, soul);
+  }
+  rect(sx - 1, sy + 5, sx - 1, sy + 7, socket);
+  rect(sx - 1, sy + 6, sx - 1, sy + 6, bone);
+}
+
+// His arm stretched out to the right: a thin bone with a knob of a hand.
+void bon_arm(double x0, double w, double h) {
+  const int x = static_cast<int>(x0), W = static_cast<int>(w), y = static_cast<int>(h) / 2;
+  rect(x, y - 2, x + W - 4, y + 1, bone_line);
+  rect(x, y - 1, x + W - 5, y, bone);
+  rect(x, y, x + W - 5, y, bone_shadow);
+  rect(x + W - 6, y - 3, x + W - 1, y + 2, bone_line);
+  rect(x + W - 5, y - 2, x + W - 2, y + 1, bone);
+  rect(x + W - 5, y - 2, x + W - 3, y - 2, bone_light);
+  rect(x + W - 3, y - 1, x + W - 2, y - 1, bone_line);
+}
+
+// Skull and collarbones for the battle icon (faceaction frames) and the party bust.
+void bon_bust(double cx, double top, double h, int eyes, int mouth) {
+  const int x = static_cast<int>(cx), b = static_cast<int>(h) - 1;
+  rect(x - 9, b - 3, x + 9, b, bone_line);
+  rect(x - 4, b - 4, x + 4, b, socket);
+  rect(x - 8, b - 2, x + 8, b - 2, bone);
+  rect(x - 8, b - 1, x + 8, b - 1, bone_shadow);
+  rect(x - 3, b, x + 3, b, bone);
+  rect(x, b - 4, x, b, bone_shadow);
+  rect(x - 3, b, x - 2, b, soul);
+  rect(x + 2, b, x + 3, b, soul.scaled(0.75));
+  if (top + 12 < b - 4) rect(x - 2, top + 12, x + 1, b - 4, bone_line), rect(x - 1, top + 12, x, b - 4, bone);
+  bon_skull(x, static_cast<int>(top), eyes, mouth, true);
+}
+
 void figure(double x0, double w, double h, const json& recipe, int f, int frames) {
   FigureStyle s{rgb_of(recipe, "colour", {}), rgb_of(recipe, "colour2", {}), text_of(recipe, "who"),
                 text_of(recipe, "pose")};
   if (s.who == "kvist" || s.who == "critter") return bush(x0, w, h, s, f);
   if (s.who == "wevr") return spider(x0, w, h, s, f);
+  if (is_bon(s.who)) {
+    if (s.pose == "down" || s.pose == "dead" || s.pose == "lie" || s.pose == "faint") return bon_lying(x0, w, h, s.pose, f);
+    return bon_standing(x0, w, h, s.pose, f, frames);
+  }
   if (s.pose == "down" || s.pose == "dead" || s.pose == "lie" || s.pose == "faint") return lying(x0, w, h, s, f);
   if (s.who == "hug") {
     FigureStyle a = s, b = s;
@@ -303,6 +566,12 @@ void battleicon(double x0, double w, double h, const json& recipe, int f) {
   const Rgb body = rgb_of(recipe, "colour", {}), accent = rgb_of(recipe, "colour2", {});
   const double top = std::clamp(recipe.value("top", 0.0), 0.0, h - 1), ih = h - top;
   const double r = std::min(w, ih) * 0.3, cx = x0 + w / 2, cy = top + ih * 0.45;
+  const char* marks[] = {"", "/", "*", "+", "♥", ""};
+  if (is_bon(text_of(recipe, "who"))) {
+    bon_bust(cx, top + 5, h, f == 5 ? 3 : 0, f == 1 || f == 4 ? 4 : 0);
+    if (f > 0 && f < 5) label(x0 + w - 4, top + 4, marks[f], Rgb{255, 240, 120}, 8);
+    return;
+  }
   rect(cx - w * 0.36, top + ih * 0.78, cx + w * 0.36, h - 1, body);
   disc(cx, cy, r, skin);
   rect(cx - r, cy - r, cx + r, cy - r * 0.5, accent);
@@ -311,7 +580,6 @@ void battleicon(double x0, double w, double h, const json& recipe, int f) {
   face.eyes = f == 5 ? 3 : 0;
   face.mouth = f == 4 ? 0 : f == 1 ? 4 : 1;
   draw_face(face);
-  const char* marks[] = {"", "/", "*", "+", "♥", ""};
   if (f > 0 && f < 5) label(x0 + w - 4, top + 4, marks[f], Rgb{255, 240, 120}, 8);
 }
 
@@ -329,6 +597,12 @@ void busts(double x0, double w, double h, const json& recipe, int f) {
   rect(x0, 0, x0 + w - 1, h - 1, body.scaled(0.3));
   frame_rect(x0, 0, x0 + w - 1, h - 1, body.scaled(0.55));
   const double cx = x0 + w / 2, r = std::min(h * 0.36, w * 0.2), cy = h * 0.46;
+  const auto& whos = recipe.contains("whos") ? recipe["whos"] : json::array();
+  if (f < static_cast<int>(whos.size()) && whos[static_cast<size_t>(f)].is_string() &&
+      is_bon(whos[static_cast<size_t>(f)].get<std::string>())) {
+    bon_bust(cx, 2, h - 1, 0, 0);
+    return;
+  }
   // shoulders in three tones, under the head
   rect(cx - r * 2.1, h - 5, cx + r * 2.1, h - 2, body.scaled(0.75));
   rect(cx - r * 1.8, h - 6, cx + r * 1.8, h - 4, body);
@@ -979,6 +1253,8 @@ void thing(const std::string& kind, double x0, double w, double h, const json& r
       rect(cx - w * 0.4, cy + 4, cx + w * 0.4, h - 8, c);
       disc(cx, cy - 4, w * 0.18, c2);
       for (int i = 0; i < 3; ++i) disc(cx - w * 0.25 + i * w * 0.25, cy + 10, 3, (i + f) % 3 == 0 ? Rgb{255, 240, 120} : c.scaled(0.6));
+    } else if (kind == "arm" && is_bon(text_of(recipe, "who"))) {
+      bon_arm(x0, w, h);
     } else if (kind == "arm") {
       rect(x0, 1, x0 + w - 5, h - 2, c);
       disc(x0 + w - 3, cy, 2.5, skin);
