@@ -2,6 +2,8 @@
 // followers, three enemies and 60 bullets, on a floor, drawn by the null renderer.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_sprites.h"
+
 #include "battle/battle.h"
 #include "battle/obj_battlecontroller.h"
 #include "battle/obj_bulletparent.h"
@@ -14,25 +16,11 @@
 
 namespace {
 
-eng::SpriteInfo sprite(int number, int w, int h, int xo, std::array<int, 4> box) {
-  eng::SpriteInfo s;
-  s.number = number;
-  s.frames = 4;
-  s.width = w;
-  s.height = h;
-  s.xorigin = xo;
-  s.bbox_left = box[0];
-  s.bbox_top = box[1];
-  s.bbox_right = box[2];
-  s.bbox_bottom = box[3];
-  return s;
-}
-
 void build_battle(eng::Engine& e) {
   for (int n : {68, 69, 70, 67, 82, 98, 64, 65, 83, 21, 28, 27, 24, 23, 26, 29, 46, 9, 11, 13, 14, 15, 16, 18, 31})
-    e.sprites().add(sprite(n, 24, 48, 12, {3, 4, 20, 47}));
-  e.sprites().add(sprite(900, 20, 20, 0, {0, 0, 19, 19}));
-  e.sprites().add(sprite(901, 8, 8, 4, {0, 0, 7, 7}));
+    e.sprites().add(bench_sprite(n, 24, 48, 12, {3, 4, 20, 47}));
+  e.sprites().add(bench_sprite(900, 20, 20, 0, {0, 0, 19, 19}));
+  e.sprites().add(bench_sprite(901, 8, 8, 4, {0, 0, 7, 7}));
   e.room_width = 2000;
   for (int k = 0; k < 100; ++k) e.create<obj_tile>(-500 + 20 * k, 400)->sprite_index = 900;
   global.char_ = {1, 2, 3};

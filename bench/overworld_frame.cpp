@@ -3,6 +3,8 @@
 // solids (a floor of blocks, ledges and a ramp).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_sprites.h"
+
 #include <cmath>
 
 #include "core/global.h"
@@ -15,25 +17,11 @@
 
 namespace {
 
-eng::SpriteInfo sprite(int number, int w, int h, int xo, std::array<int, 4> box) {
-  eng::SpriteInfo s;
-  s.number = number;
-  s.frames = 4;
-  s.width = w;
-  s.height = h;
-  s.xorigin = xo;
-  s.bbox_left = box[0];
-  s.bbox_top = box[1];
-  s.bbox_right = box[2];
-  s.bbox_bottom = box[3];
-  return s;
-}
-
 void build_room(eng::Engine& e) {
   for (int n : {68, 69, 70, 67, 82, 98, 64, 65, 21, 28, 27, 24, 23, 26, 29, 46, 9, 11, 13, 14, 15, 16, 18})
-    e.sprites().add(sprite(n, 24, 48, 12, {3, 4, 20, 47}));
-  e.sprites().add(sprite(900, 20, 20, 0, {0, 0, 19, 19}));
-  eng::SpriteInfo ramp = sprite(901, 20, 20, 0, {0, 0, 19, 19});
+    e.sprites().add(bench_sprite(n, 24, 48, 12, {3, 4, 20, 47}));
+  e.sprites().add(bench_sprite(900, 20, 20, 0, {0, 0, 19, 19}));
+  eng::SpriteInfo ramp = bench_sprite(901, 20, 20, 0, {0, 0, 19, 19});
   ramp.polygon.points = {{0, 20}, {20, 0}, {20, 20}};
   e.sprites().add(ramp);
   e.room_width = 2000;
