@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,6 +50,13 @@ class LoopbackServer {
     std::lock_guard lock(mu_);
     return last_line_;
   }
+  std::vector<std::string> request_lines() {
+    std::lock_guard lock(mu_);
+    return lines_;
+  }
+  // A test's own answers: the body of a 200 answer for a path it knows, or
+  // "" for the behaviours below. Set it before the first request.
+  std::function<std::string(const std::string& path)> answer;
 
   // A port on which nothing listens.
   static int dead_port() {
@@ -107,11 +115,14 @@ class LoopbackServer {
     {
       std::lock_guard lock(mu_);
       last_line_ = line;
+      lines_.push_back(line);
     }
     const size_t sp = line.find(' ');
     const std::string target = sp == std::string::npos ? "" : line.substr(sp + 1, line.find(' ', sp + 1) - sp - 1);
     const std::string path = target.substr(0, target.find('?'));
-    if (path == "/ok") {
+    if (const std::string own = answer ? answer(path) : std::string(); !own.empty()) {
+      send_all(c, reply(200, own));
+    } else if (path == "/ok") {
       send_all(c, reply(200, "hello from loopback"));
     } else if (path == "/late") {
       if (wait_or_stop(400)) send_all(c, reply(200, "late answer"));
@@ -140,4 +151,5 @@ class LoopbackServer {
   std::vector<std::thread> handlers_;  // touched by the accepting thread only, joined after it
   std::mutex mu_;
   std::string last_line_;
+  std::vector<std::string> lines_;
 };
