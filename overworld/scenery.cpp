@@ -212,6 +212,7 @@ void obj_streetlamp::on_create() {
   if (image_index != 0) return;
   auto* l = E().create<obj_light>(x + 30 * image_xscale, y + 16);
   l->depth = depth + 1;
+  l->image_blend = eng::make_colour_rgb(255, 214, 150);  // the lamp's warm glow
 }
 
 // ---------------------------------------------------------------- shake

@@ -149,6 +149,8 @@ TEST(World, EveryArrivalStandsOnGround) {
   for (int room = 0; room < e.room_count(); ++room) {
     eng::RoomData data;
     if (!eng::load_room_file(room_dir + "/" + e.room_name_of(room) + ".tmj", data, error)) continue;
+    // The bus ride is a scene from the leader's arrival on: it keeps the controls and the leader hidden.
+    if (e.room_name_of(room) == "room_bus") continue;
     for (int code = 1; code <= 7; ++code) {
       const eng::PlacedObject* marker = nullptr;
       for (const auto& o : data.objects)

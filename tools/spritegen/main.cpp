@@ -887,9 +887,12 @@ bool scenery_art(const std::string& kind, double x0, double w, double h, const j
     const int n = 3 + f;
     for (int i = 0; i < n; ++i) {
       const double bx = x0 + w * (0.15 + 0.7 * std::fmod(i * 0.37 + f * 0.21, 1.0));
-      const double r = h * (0.18 + 0.06 * ((i + f) % 3));
-      disc(bx, h - r * 0.6, r, deep);
-      disc(bx - r * 0.3, h - r * 0.8, r * 0.7, leaf);
+      const double r = h * (0.09 + 0.04 * ((i + f) % 3));
+      const double top = h * 0.55 - r;
+      rect(bx - r, top + r, bx + r, h - 1, deep);
+      disc(bx, top + r, r, deep);
+      disc(bx - r * 0.3, top + r * 0.8, r * 0.6, leaf);
+      for (int k = 0; k < 4; ++k) rect(bx - r * 0.6 + k * r * 0.4, top + r * 0.4 + (k % 2) * 3, bx - r * 0.6 + k * r * 0.4, top + r * 0.4 + (k % 2) * 3, leaf.scaled(1.4));
     }
     if (f == 1 || f == 3) rect(x0 + w * 0.62, 0, x0 + w * 0.7, h - 1, c2);
     if (f == 2) rect(x0 + w * 0.25, 0, x0 + w * 0.31, h - 1, c2);
