@@ -1,6 +1,7 @@
 // One frame of a field room: the leader walking to and fro and jumping, two
 // followers on its trail, the controller with the HP boxes shown, and 200
-// solids (a floor of blocks, ledges and a ramp).
+// solids (a floor of blocks, ledges and a ramp); and the same room with a
+// background scroller and 40 scenery props.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_sprites.h"
@@ -14,10 +15,11 @@
 #include "overworld/follower.h"
 #include "overworld/mainchar.h"
 #include "overworld/ovcontroller.h"
+#include "overworld/scenery.h"
 
 namespace {
 
-void build_room(eng::Engine& e) {
+void build_room(eng::Engine& e, bool scenery = false) {
   for (int n : {68, 69, 70, 67, 82, 98, 64, 65, 21, 28, 27, 24, 23, 26, 29, 46, 9, 11, 13, 14, 15, 16, 18})
     e.sprites().add(bench_sprite(n, 24, 48, 12, {3, 4, 20, 47}));
   e.sprites().add(bench_sprite(900, 20, 20, 0, {0, 0, 19, 19}));
@@ -37,15 +39,24 @@ void build_room(eng::Engine& e) {
   solid(901, 100, 380);
   global.char_ = {1, 2, 3};
   e.create<obj_mainchar>(0, 352);
+  if (scenery) {
+    // The scroller before the controller, then 40 props of the kinds the rooms hold most.
+    e.create<obj_backgrounder_standart>(0, 0);
+    for (int k = 0; k < 10; ++k) e.create<obj_darkwoods_foreground>(-400 + 200 * k, 250)->depth = -60;
+    for (int k = 0; k < 10; ++k) e.create<obj_lightrays>(-300 + 200 * k, 0)->depth = -40;
+    for (int k = 0; k < 8; ++k) e.create<obj_streetlamp>(-350 + 240 * k, 336)->depth = 120;
+    for (int k = 0; k < 6; ++k) e.create<obj_owl_eyes>(-200 + 300 * k, 60)->depth = 800;
+    for (int k = 0; k < 6; ++k) e.create<obj_firefly>(-250 + 300 * k, 320);
+  }
   auto* c = e.create<obj_ovcontroller>(0, 0);
   c->charcon = 1;
   if (made != 200) std::abort();
 }
 
-void BM_OverworldFrame(benchmark::State& state) {
+void run_frames(benchmark::State& state, bool scenery) {
   scr_initgame();
   eng::Engine e;
-  build_room(e);
+  build_room(e, scenery);
   uint64_t frame = 0;
   for (auto _ : state) {
     // Right for 90 frames, left for 90, a jump every 40.
@@ -66,7 +77,11 @@ void BM_OverworldFrame(benchmark::State& state) {
   state.counters["leader_x"] = leader ? leader->x : -1;
   state.counters["follower_x"] = far;
 }
+
+void BM_OverworldFrame(benchmark::State& state) { run_frames(state, false); }
+void BM_OverworldFrameWithScenery(benchmark::State& state) { run_frames(state, true); }
 BENCHMARK(BM_OverworldFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverworldFrameWithScenery)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
