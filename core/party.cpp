@@ -378,8 +378,8 @@ void scr_winrewards() {
   scr_levelup();
   if (global.gild < 0) global.gild = 0;
   if (global.flag[13] < 2 && global.flag[180] > 0 && (scr_havechar(2) || scr_havechar(4))) {
-    create_named("obj_room_event", 0, 0);
-    each_with<CompanionCommentFields>([](eng::Instance&, CompanionCommentFields& e) { e.spec = 1; });
+    // The new object alone plays the comment: placed triggers keep their rules.
+    if (auto* c = dynamic_cast<CompanionCommentFields*>(create_named("obj_room_event", 0, 0))) c->spec = 1;
   }
 }
 

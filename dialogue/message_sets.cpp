@@ -560,12 +560,12 @@ void run_set(int twice) {
       } else {
         keys(1, "obj_forest_rest_cutscene3_", 0, 4);
         sub(5, 2);
-        flag[26] = 1;
+        flag[28] = 1;  // its own entry: the pit state stays as it is
       }
       break;
     case 110:
       scr_aveface(0, 0);
-      if (flag[26] == 0) {
+      if (flag[28] == 0) {
         keys(1, "obj_forest_rest_cutscene1_", 8, 16);
       } else {
         key(1, "obj_forest_rest_cutscene1_8");

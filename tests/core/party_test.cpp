@@ -387,8 +387,10 @@ TEST_F(Party, WinRewardsPayTheTotalsAndCallTheComment) {
   scr_winrewards();
   EXPECT_EQ(global.gild, 0);
   EXPECT_EQ(global.lvl, 2);
-  EXPECT_EQ(count("obj_room_event"), 1);
-  EXPECT_EQ(engine.find<fx_comment>(present)->spec, 1);
+  ASSERT_EQ(count("obj_room_event"), 1);
+  // The comment is the new object alone: a trigger already placed keeps its rule.
+  EXPECT_EQ(engine.find<fx_comment>(present)->spec, 0);
+  EXPECT_EQ(dynamic_cast<CompanionCommentFields*>(engine.first(ensure_kind("obj_room_event")))->spec, 1);
 }
 
 // ---- membership

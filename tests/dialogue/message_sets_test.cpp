@@ -282,7 +282,9 @@ TEST_F(MessageSets, ShopCounterAnswer) {
 TEST_F(MessageSets, EffectsOnFlagsBeforeTheNextSet) {
   global.choice = 2;
   scr_text(54);
-  EXPECT_EQ(global.flag[26], 1);
+  // The third answer has an entry of its own; the pit state is untouched.
+  EXPECT_EQ(global.flag[26], 0);
+  EXPECT_EQ(global.flag[28], 1);
   global.msg.fill(untouched);
   scr_text(55);
   EXPECT_EQ(global.msg[1], "-missingno-/%%");  // the closing "%" added
