@@ -20,6 +20,7 @@
 #include "overworld/scenery.h"
 #include "overworld/stand_ins.h"
 #include "overworld/terrain.h"
+#include "story/obj_room_event.h"
 
 QM_REGISTER_KIND(obj_mainchar);
 QM_REGISTER_KIND(obj_grab_point);

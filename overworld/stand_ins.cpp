@@ -11,7 +11,6 @@
 #include "overworld/ovcontroller.h"
 #include "overworld/party_member.h"
 
-QM_REGISTER_KIND(obj_room_event);
 
 eng::Instance* party_instance(int slot) {
   if (slot < 0 || slot >= party_size) return nullptr;

@@ -14,10 +14,3 @@
 // ---- battle
 
 // (scr_damage_enemy is declared with the battle's functions.)
-
-// ---- story
-
-// The per-room trigger object; `spec` 1 plays the companion comment.
-class obj_room_event : public eng::Instance, public CompanionCommentFields {
-  QM_KIND(obj_room_event, eng::Instance)
-};

@@ -11,6 +11,7 @@
 #include "overworld/ovcontroller.h"
 #include "overworld/room_manager.h"
 #include "overworld/stand_ins.h"
+#include "story/obj_room_event.h"
 #include "tests/overworld/field_fixture.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "overworld/examine.h"
 #include "overworld/mainchar.h"
 #include "overworld/ovcontroller.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
@@ -110,40 +110,8 @@ void put_sign(eng::Engine& e) {
   }
 }
 
-std::vector<std::string> world_rooms() {
-  std::vector<std::string> order;
-  std::string error;
-  EXPECT_TRUE(eng::load_room_order(std::string(QM_SOURCE_DIR) + "/rooms/order.txt", order, error)) << error;
-  return order;
-}
-
-// One start of the program in `room` on the state of a new game, as `--room` does.
-struct GameRun {
-  explicit GameRun(const std::string& room, uint64_t seed) {
-    eng::platform().set_save_dir(dir.path().string());
-    engine = std::make_unique<eng::Engine>();
-    engine->random().seed(seed);
-    engine->set_graphics(eng::make_graphics(eng::RenderBackend::null, 640, 480));
-    eng::set_audio(eng::Audio::open(false));
-    engine->add_service(&eng::audio());
-    std::string error;
-    const std::string rooms = std::string(QM_SOURCE_DIR) + "/rooms";
-    EXPECT_TRUE(engine->load_room_order(rooms + "/order.txt", rooms, error)) << error;
-    if (const std::string f = eng::find_data_file("sprites.json"); !f.empty()) engine->sprites().load(f, error);
-    engine->graphics().set_sprites(&engine->sprites());
-    if (const std::string f = eng::find_data_file("sounds.json"); !f.empty()) eng::audio().load_manifest(f, error);
-    if (const std::string f = eng::find_data_file("paths.json"); !f.empty()) engine->load_paths(f);
-    engine->on_restart = [](eng::Engine& e) { e.enter_room(0); };
-    global = Global{};
-    game_startup();
-    started = engine->enter_room(engine->room_index(room));
-  }
-  ~GameRun() { engine.reset(); }
-
-  testing_support::TempDir dir;
-  std::unique_ptr<eng::Engine> engine;
-  bool started = false;
-};
+using testing_support::GameRun;
+using testing_support::world_rooms;
 
 // The key that the current bindings give input n, among the keys the player
 // presses (random play may have rebound them on the controls page).
@@ -188,11 +156,13 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
     const int length = 600 + static_cast<int>(pick() % 600);
     int held = 0, fallen = 0;
     double holder = 0;
+    testing_support::SceneWatchdog watchdog;
     for (int f = 0; f < length && !run.engine->ended(); ++f) {
       run.engine->input().advance(player.next());
       const int before = run.engine->room();
       run.engine->step();
       ++frames;
+      if (!watchdog.step()) break;
       room_changes += run.engine->room() != before;
       ++taken[static_cast<size_t>(std::clamp(global.interact, 0.0, 7.0))];
       held = global.interact != 0 ? held + 1 : 0;
@@ -208,7 +178,7 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
     }
     // Then the keys let go but for a confirm, a cancel and the menu key now
     // and then: whatever took the inputs has this long to give them back.
-    for (int f = 0; held > 0 && f < longest_hold && !run.engine->ended(); ++f) {
+    for (int f = 0; held > 0 && f < longest_hold && !run.engine->ended() && watchdog.report().empty(); ++f) {
       eng::DeviceState d;
       if (global.interact == 5 || global.interact == 6) {
         if (f % 6 == 0) d.keys.insert(leave_menu_key(*run.engine));
@@ -218,9 +188,11 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
       run.engine->input().advance(d);
       run.engine->step();
       ++frames;
+      watchdog.step();
       holder = global.interact;
       held = global.interact != 0 ? held + 1 : 0;
     }
+    if (!watchdog.report().empty()) stuck << "from " << room << ": " << watchdog.report() << "\n";
     if (held > 0)
       stuck << "from " << room << ": interact " << holder << " in " << run.engine->room_name() << " for " << held
             << " frames\n";

@@ -160,6 +160,10 @@ TEST(World, EveryArrivalStandsOnGround) {
       ++arrivals;
       global = Global{};
       global.char_ = {1, 2, 3};  // with two followers
+      // A story past its scenes: the turn-backs that put an arriving leader
+      // back inside the part of a room the story allows are done.
+      global.plot = 18;
+      global.flag[4] = 1;
       e.arrive(e.room_name_of(room), code);
       const obj_mainchar* leader = dynamic_cast<const obj_mainchar*>(e.first(leader_kind));
       ASSERT_NE(leader, nullptr);

@@ -1031,6 +1031,24 @@ void thing(const std::string& kind, double x0, double w, double h, const json& r
     return;
   }
   if (kind == "pixel") return rect(x0, 0, x0 + w - 1, h - 1, c);
+  if (kind == "rune") {
+    // A stone plate with a carved rune: dark when unlit, glowing in colour2
+    // when lit (frame 1), in gold on the first press (frame 2).
+    const Rgb glow = f == 2 ? Rgb{255, 205, 90} : c2;
+    rect(x0 + 1, 2, x0 + w - 2, h - 1, c.scaled(0.6));
+    rect(x0 + 2, 3, x0 + w - 3, h - 2, c);
+    frame_rect(x0 + 1, 2, x0 + w - 2, h - 1, c.scaled(0.4));
+    if (f > 0) {
+      draw_set_alpha(0.35);
+      disc(cx, cy + 1, w / 2 - 1, glow);
+      draw_set_alpha(1);
+    }
+    const Rgb cut = f > 0 ? glow : c.scaled(0.45);
+    line(cx, 5, cx, h - 4, cut);
+    line(cx, 6, cx + 4, 10, cut);
+    line(cx, 10, cx - 4, 14, cut);
+    return;
+  }
   if (kind == "edge") {
     const std::string part = text_of(recipe, "part");
     if (part == "top") return rect(x0, 2, x0, 4, c), rect(x0, 5, x0, 5, c2);

@@ -1,0 +1,168 @@
+#include "story/obj_room_event.h"
+
+#include "core/global.h"
+#include "core/lang.h"
+#include "dialogue/message_sets.h"
+#include "engine/runtime/collision.h"
+#include "overworld/field.h"
+#include "overworld/mainchar.h"
+#include "overworld/ovcontroller.h"
+#include "story/flags.h"
+
+QM_REGISTER_KIND(obj_room_event);
+
+namespace {
+eng::Engine& E() { return eng::engine(); }
+
+std::vector<std::string> numbered(const std::string& stem, int from, int to) {
+  std::vector<std::string> out;
+  for (int i = from; i <= to; ++i) out.push_back(stem + std::to_string(i));
+  return out;
+}
+}  // namespace
+
+CompanionComment companion_comment(double stage, bool avery, bool melphis) {
+  CompanionComment c;
+  if (stage == 0 || (stage == 1 && melphis && !avery)) {
+    // Melphis speaks when he is there, with or without Avery; a first-stage
+    // comment with Melphis alone (after a load emptied the party) is his too.
+    if (melphis) {
+      c = {3, 0, {"battle_win_comment1_melphis0", "battle_win_comment1_melphis1"}, 2};
+    } else if (avery) {
+      c = {1, 5, numbered("battle_win_comment1_avery0_", 0, 6), 1};
+    }
+  } else if (stage == 1 && avery) {
+    c = {1, 11, {"battle_win_comment1_avery1_0", "battle_win_comment1_avery1_1"}, 2};
+  }
+  return c;
+}
+
+TurnBack turn_back_rule(const std::string& room, double x, double y) {
+  TurnBack r;
+  const auto& flag = global.flag;
+  const double plot = global.plot;
+  if (room == "room_town2") {
+    // On the distrust route the town is open: no wall, no line (else its
+    // only way on would stay closed, as that route never raises plot).
+    r.active = plot < 4 && flag[fl::avery_knowledge] != 2;
+    r.wall = true;
+    r.wall_scale = 24;
+    r.left = x < 590;
+    r.wall_x = r.left ? 210 : 950;
+    r.back_x = r.left ? 242 : 938;
+    r.face = 1;
+    r.expression = 1;
+    r.key = "obj_room_event0";
+  } else if (room == "room_town4B") {
+    r.active = flag[fl::day2] == 0;
+    r.grounded = false;
+    r.back_x = 122;
+    r.key = "obj_room_event5";
+  } else if (room == "room_town_averyhouse0") {
+    r.active = plot < 6;
+    r.wall = true;
+    r.wall_x = x + 10;
+    r.left = false;
+    r.back_x = 243;
+    r.face = 1;
+    r.expression = 1;
+    r.key = "obj_room_event0";
+  } else if (room == "room_hills2" || room == "room_hills31") {
+    const bool melphis = scr_havechar(4) != 0, avery = scr_havechar(2) != 0;
+    if (room == "room_hills2") {
+      r.active = plot >= 13 && melphis;
+      r.wall_x = x - 30;
+    } else {
+      r.active = plot >= 14 && flag[fl::avery_knowledge] < 2;
+      r.wall_x = x - 25;
+    }
+    r.wall = true;
+    r.above = true;
+    r.back_x = x + 1;
+    r.key = "obj_room_event13";
+    if (melphis) {
+      r.face = 3;
+    } else if (avery) {
+      r.face = 1;
+      r.expression = 5;
+    } else {
+      r.key = "obj_room_event5";
+    }
+  }
+  (void)y;
+  return r;
+}
+
+void obj_room_event::on_update() {
+  if (spec == 1) comment();
+  else turn_back();
+}
+
+void obj_room_event::comment() {
+  auto* leader = E().first<obj_mainchar>();
+  if (global.interact != 0 && global.interact != 1) return;
+  if (field::exists("obj_runanim") || !leader || leader->grounded != 1) return;
+  if (con == 0 && (scene_box() || other_scene_holds(*this))) return;
+  global.flag[fl::violent_since_comment] = 0;
+  if (auto* c = E().first<obj_ovcontroller>()) c->charcon = 0;
+  if (con == 0) {
+    const CompanionComment say = companion_comment(global.flag[fl::comment_stage], scr_havechar(2) != 0,
+                                                   scr_havechar(4) != 0);
+    if (say.face == 0) {
+      // Nobody to speak: no box, so no old message buffer is shown.
+      E().destroy(*this);
+      return;
+    }
+    int slot = 0;
+    global.fc = 0;
+    if (say.face == 1) scr_aveface(slot++, say.expression);
+    else scr_melface(slot++, say.expression);
+    for (const std::string& key : say.keys) {
+      std::string text = scr_lang_get_string(key);
+      if (key == "battle_win_comment1_melphis0") text = scr_get_subst_string(text, global.charname[1]);
+      global.msg[static_cast<size_t>(slot++)] = text;
+    }
+    global.flag[fl::comment_stage] = say.next_stage;
+    scene_take_controls(*this);
+    scene_open_box();
+    con = 1;
+    return;
+  }
+  if (con == 1 && !scene_box() && global.interact == 1) {
+    global.interact = 0;
+    holding = 0;
+    E().destroy(*this);
+  }
+}
+
+void obj_room_event::turn_back() {
+  const TurnBack rule = turn_back_rule(E().room_name(), x, y);
+  if (!rule.active) return;
+  if (rule.wall && w == eng::noone) w = scene_wall(rule.wall_x, 0, rule.wall_scale);
+  auto* leader = E().first<obj_mainchar>();
+  if (!leader) return;
+  if (con == 0) {
+    if (global.interact != 0) return;
+    if (rule.grounded && leader->grounded != 1) return;
+    const bool past = rule.left ? leader->x <= x : leader->x >= x;
+    if (!past || (rule.above && leader->y > y)) return;
+    leader->x = rule.back_x;
+    leader->velX = 0;
+    E().collision().moved(*leader);
+    std::string text = scr_lang_get_string(rule.key);
+    if (rule.key == "obj_room_event0") text = scr_get_subst_string(text, global.charname[1]);
+    int slot = 0;
+    global.fc = 0;
+    if (rule.face == 1) scr_aveface(slot++, rule.expression);
+    if (rule.face == 3) scr_melface(slot++, rule.expression);
+    global.msg[static_cast<size_t>(slot)] = text;
+    scene_take_controls(*this);
+    scene_open_box();
+    con = 1;
+  } else if (con == 1 && !scene_box()) {
+    global.interact = 0;
+    holding = 0;
+    leader->onebuffer = 2;
+    con = 0;
+  }
+}
