@@ -20,12 +20,17 @@ struct Walk {
 
 // Runs the game from `room` with the input script and gives the rooms its
 // room-start log names.
-Walk walk(const std::string& room, const std::string& script, int frames) {
+// A story past its scenes, for walks along the roads: the turn-backs are
+// done and the rune gates open.
+const std::string past_the_story =
+    " --set plot=18 --set flag[4]=1 --set flag[200]=1 --set flag[201]=1 --set flag[202]=1";
+
+Walk walk(const std::string& room, const std::string& script, int frames, const std::string& story = "") {
   testing_support::TempDir dir;
   const std::string input = dir.write("walk.txt", script);
   const std::string log_file = dir.file("log.txt");
   const std::string cmd = std::string(QM_GAME_EXE) + " --headless --seed 1 --savedir " + dir.path().string() +
-                          " --room " + room + " --input " + input + " --frames " + std::to_string(frames) + " 2> " +
+                          " --room " + room + " --input " + input + " --frames " + std::to_string(frames) + story + " 2> " +
                           log_file;
   Walk w;
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -60,14 +65,14 @@ TEST(Walk, FromTheFirstWoodsIntoTown) {
 }
 
 TEST(Walk, TheTownsMainStreetEndToEnd) {
-  const Walk right = walk("room_town0", "10 press Right\n", 5000);
+  const Walk right = walk("room_town0", "10 press Right\n", 5000, past_the_story);
   const std::vector<std::string> street = {"room_town0",  "room_town1",  "room_town2",  "room_town3",
                                            "room_town4A", "room_town5",  "room_town6",  "room_town7",
                                            "room_town8",  "room_town9",  "room_town10", "room_town11",
                                            "room_town13", "room_town14", "room_town16"};
   EXPECT_EQ(joined(right.rooms), joined(street)) << right.log;
   // And back from the far end to the way out of town.
-  const Walk left = walk("room_town16", "10 press Left\n", 5000);
+  const Walk left = walk("room_town16", "10 press Left\n", 5000, past_the_story);
   std::vector<std::string> back(street.rbegin(), street.rend());
   back.push_back("room_woods9");
   ASSERT_GE(left.rooms.size(), back.size()) << left.log;
@@ -95,7 +100,7 @@ TEST(Walk, TheRoadsOfTheHillsAndTheForest) {
         "room_forest21", "room_forest22", "room_forest24", "room_forest27", "room_forest28", "room_forest44"}},
   };
   for (const auto& road : roads) {
-    const Walk w = walk(road.from, "10 press Right\n", 9000);
+    const Walk w = walk(road.from, "10 press Right\n", 9000, past_the_story);
     ASSERT_GE(w.rooms.size(), road.rooms.size()) << road.from << "\n" << w.log;
     EXPECT_EQ(joined({w.rooms.begin(), w.rooms.begin() + static_cast<long>(road.rooms.size())}), joined(road.rooms));
   }
