@@ -6,7 +6,7 @@
 #include "engine/runtime/mathutil.h"
 #include "engine/runtime/collision.h"
 #include "overworld/mainchar.h"
-#include "overworld/stand_ins.h"
+#include "overworld/scenery.h"
 #include "story/flags.h"
 #include "story/scene.h"
 
