@@ -44,8 +44,8 @@ def story_layers():
     rooms = {name: list(objects) for name, objects in TRIGGERS.items()}
     for name, (ground, xs) in GATES.items():
         rooms.setdefault(name, []).append(point("obj_runespuzzle", 0, 0))
-        rooms[name] += [obj("obj_runespuzzle_button", x, ground, w=20, h=20) for x in xs]
-    rooms.setdefault("room_hills19", []).append(obj("obj_runespuzzle_button", 320, 170, w=20, h=20))
+        rooms[name] += [point("obj_runespuzzle_button", x, ground) for x in xs]
+    rooms.setdefault("room_hills19", []).append(point("obj_runespuzzle_button", 320, 170))
     rooms["room_act_i_end"] = [point("obj_act_i_end", 0, 0)]
     rooms["room_act_ii_end"] = [point("obj_act_ii_end", 0, 0)]
     return rooms
