@@ -25,6 +25,9 @@ struct Walk {
 const std::string past_the_story =
     " --set plot=18 --set flag[4]=1 --set flag[200]=1 --set flag[201]=1 --set flag[202]=1";
 
+// The town on day 2, its turn-backs done, before the bus comes (plot 10).
+const std::string town_day_two = " --set plot=6 --set flag[4]=1";
+
 Walk walk(const std::string& room, const std::string& script, int frames, const std::string& story = "") {
   testing_support::TempDir dir;
   const std::string input = dir.write("walk.txt", script);
@@ -65,14 +68,14 @@ TEST(Walk, FromTheFirstWoodsIntoTown) {
 }
 
 TEST(Walk, TheTownsMainStreetEndToEnd) {
-  const Walk right = walk("room_town0", "10 press Right\n", 5000, past_the_story);
+  const Walk right = walk("room_town0", "10 press Right\n", 5000, town_day_two);
   const std::vector<std::string> street = {"room_town0",  "room_town1",  "room_town2",  "room_town3",
                                            "room_town4A", "room_town5",  "room_town6",  "room_town7",
                                            "room_town8",  "room_town9",  "room_town10", "room_town11",
                                            "room_town13", "room_town14", "room_town16"};
   EXPECT_EQ(joined(right.rooms), joined(street)) << right.log;
   // And back from the far end to the way out of town.
-  const Walk left = walk("room_town16", "10 press Left\n", 5000, past_the_story);
+  const Walk left = walk("room_town16", "10 press Left\n", 5000, town_day_two);
   std::vector<std::string> back(street.rbegin(), street.rend());
   back.push_back("room_woods9");
   ASSERT_GE(left.rooms.size(), back.size()) << left.log;
