@@ -20,14 +20,6 @@ QM_REGISTER_KIND(obj_spikeball);
 QM_REGISTER_KIND(obj_enemymarker_a);
 QM_REGISTER_KIND(obj_enemymarker_b);
 QM_REGISTER_KIND(obj_enemymarker_c);
-QM_REGISTER_KIND(obj_interactable);
-QM_REGISTER_KIND(obj_interactable_solid);
-QM_REGISTER_KIND(obj_collectibles);
-
-void scr_interact(eng::Instance& thing) {
-  if (auto* i = dynamic_cast<obj_interactable*>(&thing)) i->myinteract = 1;
-  eng::engine().user_event(thing, 0);
-}
 
 namespace {
 

@@ -140,7 +140,7 @@ struct FigureStyle {
 void person(double x0, double w, double h, const FigureStyle& s, int f, int frames) {
   const std::string& p = s.pose;
   const bool animal_tail = s.who == "avery";
-  double bob = (p == "battleidle" || p == "idle") && frames > 2 ? (f % 2) : 0;
+  double bob = ((p == "battleidle" || p == "idle") && frames > 2) || (p == "greet" && f < 2) ? (f % 2) : 0;
   double crouch = p == "windup" ? f * 0.06 * h / std::max(1, frames) : p == "land" ? (f == 0 ? 0.12 * h : 0.05 * h) : 0;
   if (p == "sit") crouch = 0.25 * h;
   const double r = std::min(w * 0.32, h * 0.17);
@@ -173,7 +173,10 @@ void person(double x0, double w, double h, const FigureStyle& s, int f, int fram
   const double shoulder = body_top + 2;
   const double t = frames > 1 ? static_cast<double>(f) / (frames - 1) : 0;
   double ax = cx + bw * 0.2, ay = body_bottom - 3;
-  if (p == "attack" || p == "reach" || p == "grab" || p == "point" || p == "throw" || p == "swing") {
+  if (p == "greet" && f >= 4) {
+    ax = cx + bw * 0.8;
+    ay = shoulder - r * (f == 4 ? 0.8 : 1.4);
+  } else if (p == "attack" || p == "reach" || p == "grab" || p == "point" || p == "throw" || p == "swing") {
     ax = cx + bw + t * w * 0.35;
     ay = shoulder + 2 - t * 3;
   } else if (p == "jump" || p == "fall" || p == "cast" || p == "shocked" || p == "charisma" || p == "support") {
@@ -199,7 +202,8 @@ void person(double x0, double w, double h, const FigureStyle& s, int f, int fram
     Face face{cx, head_y, r};
     face.front = p == "front" || p == "sit" || p == "story";
     const bool blink = (p == "idle" || p == "serious" || p == "notsure" || p == "sad") && f % 2 == 1;
-    face.eyes = blink ? 1 : p == "hurt" || p == "dead" ? 3 : p == "shocked" ? 2 : p == "lookup" ? 4
+    const bool asleep = p == "greet" && f < 2;
+    face.eyes = blink || asleep ? 1 : p == "hurt" || p == "dead" ? 3 : p == "shocked" ? 2 : p == "lookup" ? 4
                 : p == "lookdown" ? 5 : p == "mad" || p == "sad" ? 6 : 0;
     face.mouth = p == "hurt" || p == "sad" ? 3 : p == "shocked" ? 2 : p == "grin" || p == "charisma" ? 4
                  : p == "mad" ? 1 : p == "serious" ? (f / 2) % 3 : 0;
@@ -995,6 +999,117 @@ bool scenery_art(const std::string& kind, double x0, double w, double h, const j
     return true;
   }
   return false;
+// Things of the field, one shape a frame (the recipe's "shapes"), feet on the bottom row.
+void furniture(double x0, double w, double h, const json& recipe, int f, int frames) {
+  const Rgb c = rgb_of(recipe, "colour", {150, 110, 70}), c2 = rgb_of(recipe, "colour2", c.scaled(0.6));
+  std::string shape;
+  if (recipe.contains("shapes") && recipe["shapes"].is_array() && !recipe["shapes"].empty()) {
+    const auto& l = recipe["shapes"];
+    shape = l[static_cast<size_t>(f) % l.size()].get<std::string>();
+  }
+  const double cx = x0 + w / 2, b = h - 1;
+  const Rgb wood = c, dark = c.scaled(0.55), light = c.scaled(1.25);
+  if (shape == "chest" || shape == "chest_open") {
+    const double top = h * 0.42;
+    rect(x0 + 1, top, x0 + w - 2, b, wood);
+    frame_rect(x0 + 1, top, x0 + w - 2, b, dark);
+    rect(x0 + 1, top + (b - top) * 0.45, x0 + w - 2, top + (b - top) * 0.45 + 1, c2);
+    rect(x0 + 3, top, x0 + 4, b, c2);
+    rect(x0 + w - 5, top, x0 + w - 4, b, c2);
+    if (shape == "chest") {
+      rect(x0 + 1, top - h * 0.22, x0 + w - 2, top, light);
+      frame_rect(x0 + 1, top - h * 0.22, x0 + w - 2, top, dark);
+      rect(cx - 1, top - 2, cx + 1, top + 2, Rgb{240, 210, 90});
+    } else {
+      rect(x0 + 2, 1, x0 + w - 3, top - h * 0.2, light);
+      frame_rect(x0 + 2, 1, x0 + w - 3, top - h * 0.2, dark);
+      rect(x0 + 3, top - 2, x0 + w - 4, top, black);
+    }
+  } else if (shape == "sword") {
+    line(x0 + 3, b - 2, x0 + w - 4, 3, Rgb{200, 160, 110}, 3);
+    line(x0 + 3, b - 2, x0 + 7, b - 6, dark, 2);
+    line(x0 + 4, b - 9, x0 + 10, b - 3, dark, 2);
+  } else if (shape == "hat") {
+    rect(x0 + 1, b - 3, x0 + w - 2, b - 1, c2);
+    rect(x0 + 4, b - 9, x0 + w - 5, b - 3, c);
+    line(x0 + w - 6, b - 8, x0 + w - 2, 1, Rgb{230, 230, 240}, 2);
+  } else if (shape == "campfire") {
+    line(x0 + 2, b - 1, x0 + w - 3, b - 4, dark, 3);
+    line(x0 + 2, b - 4, x0 + w - 3, b - 1, wood, 3);
+    for (int i = 0; i < 4; ++i) disc(x0 + 5 + i * (w - 10) / 3.0, b - 3, 1.5, Rgb{70, 70, 80});
+    disc(cx, b - 6, 2, Rgb{110, 100, 100});
+  } else if (shape == "signpost") {
+    rect(cx - 1, h * 0.2, cx + 1, b, dark);
+    rect(x0 + 1, h * 0.15, x0 + w - 4, h * 0.35, wood);
+    draw_set_colour(wood.bgr());
+    draw_triangle(x0 + w - 4, h * 0.15, x0 + w - 1, h * 0.25, x0 + w - 4, h * 0.35, false);
+    rect(x0 + 4, h * 0.42, x0 + w - 2, h * 0.62, light);
+    draw_set_colour(light.bgr());
+    draw_triangle(x0 + 4, h * 0.42, x0 + 1, h * 0.52, x0 + 4, h * 0.62, false);
+  } else if (shape == "bed") {
+    rect(x0 + 1, h * 0.55, x0 + w - 2, b - 3, Rgb{230, 225, 235});
+    rect(x0 + 1, h * 0.62, x0 + w * 0.7, b - 3, c2);
+    rect(x0 + w * 0.72, h * 0.5, x0 + w - 3, h * 0.62, white);
+    rect(x0, h * 0.35, x0 + 2, b, dark);
+    rect(x0 + w - 3, h * 0.4, x0 + w - 1, b, dark);
+    rect(x0, b - 3, x0 + w - 1, b - 2, wood);
+  } else if (shape == "table") {
+    rect(x0 + 1, h * 0.45, x0 + w - 2, h * 0.52, wood);
+    rect(x0 + 3, h * 0.52, x0 + 4, b, dark);
+    rect(x0 + w - 5, h * 0.52, x0 + w - 4, b, dark);
+    rect(x0 + 5, h * 0.4, x0 + 11, h * 0.45, white);
+    rect(x0 + 13, h * 0.38, x0 + 17, h * 0.45, Rgb{250, 240, 200});
+    line(x0 + w - 8, h * 0.44, x0 + w - 5, h * 0.3, Rgb{90, 140, 200}, 1);
+  } else if (shape == "portrait") {
+    rect(x0 + 1, 1, x0 + w - 2, b - 4, Rgb{150, 110, 50});
+    rect(x0 + 3, 3, x0 + w - 4, b - 6, Rgb{60, 40, 60});
+    disc(cx, h * 0.38, w * 0.18, skin);
+    rect(cx - w * 0.2, h * 0.18, cx + w * 0.2, h * 0.26, Rgb{40, 30, 30});
+    line(cx - 3, h * 0.47, cx + 3, h * 0.45, black);
+    rect(cx - w * 0.25, h * 0.55, cx + w * 0.25, b - 6, Rgb{140, 40, 50});
+  } else if (shape == "notice") {
+    rect(x0 + 2, h * 0.2, x0 + w - 3, h * 0.6, Rgb{240, 230, 200});
+    frame_rect(x0 + 2, h * 0.2, x0 + w - 3, h * 0.6, dark);
+    line(x0 + 4, h * 0.32, x0 + w - 5, h * 0.32, black);
+    line(x0 + 4, h * 0.45, x0 + w - 7, h * 0.45, black);
+  } else if (shape == "register") {
+    rect(x0, h * 0.55, x0 + w - 1, b, wood);
+    frame_rect(x0, h * 0.55, x0 + w - 1, b, dark);
+    rect(x0 + w * 0.3, h * 0.25, x0 + w * 0.75, h * 0.55, Rgb{120, 120, 140});
+    rect(x0 + w * 0.34, h * 0.3, x0 + w * 0.7, h * 0.38, Rgb{120, 230, 140});
+    for (int i = 0; i < 3; ++i) rect(x0 + w * 0.34 + i * 4, h * 0.44, x0 + w * 0.34 + i * 4 + 2, h * 0.5, white);
+  } else if (shape.rfind("cat", 0) == 0) {
+    const int tail = shape == "cat" ? 0 : shape.back() - '0';
+    rect(x0 + w * 0.25, h * 0.45, x0 + w * 0.7, b, c);
+    disc(x0 + w * 0.62, h * 0.35, w * 0.18, c);
+    draw_set_colour(c.bgr());
+    draw_triangle(x0 + w * 0.48, h * 0.28, x0 + w * 0.52, h * 0.1, x0 + w * 0.6, h * 0.24, false);
+    draw_triangle(x0 + w * 0.66, h * 0.24, x0 + w * 0.74, h * 0.1, x0 + w * 0.78, h * 0.3, false);
+    rect(x0 + w * 0.56, h * 0.33, x0 + w * 0.58, h * 0.36, Rgb{240, 220, 80});
+    rect(x0 + w * 0.68, h * 0.33, x0 + w * 0.7, h * 0.36, Rgb{240, 220, 80});
+    const double sway = (tail - 2) * 2.0;
+    line(x0 + w * 0.27, b - 2, x0 + w * 0.08 + sway, h * 0.45 - std::abs(sway), c.scaled(0.8), 2);
+  } else if (shape == "owl" || shape == "owl_blink") {
+    disc(cx, h * 0.55, w * 0.34, c);
+    disc(cx, h * 0.3, w * 0.3, c.scaled(1.1));
+    rect(cx - w * 0.25, h * 0.75, cx + w * 0.25, h * 0.85, c2);
+    const Rgb eye = shape == "owl" ? Rgb{250, 200, 60} : c.scaled(0.7);
+    disc(cx - w * 0.13, h * 0.3, 2, eye);
+    disc(cx + w * 0.13, h * 0.3, 2, eye);
+    if (shape == "owl") rect(cx - w * 0.13, h * 0.3, cx - w * 0.13, h * 0.3, black), rect(cx + w * 0.13, h * 0.3, cx + w * 0.13, h * 0.3, black);
+    draw_set_colour(Rgb{230, 170, 60}.bgr());
+    draw_triangle(cx - 1, h * 0.38, cx + 1, h * 0.38, cx, h * 0.45, false);
+    rect(x0 + 1, b - 1, x0 + w - 2, b, Rgb{90, 60, 40});
+  } else if (shape.rfind("runner", 0) == 0) {
+    const int k = shape.back() - '0';
+    const double stride = std::sin(k * M_PI / 2) * w * 0.18;
+    rect(cx - w * 0.25, h * 0.35, cx + w * 0.2, h * 0.7, c);
+    disc(cx + w * 0.18, h * 0.3, w * 0.17, c.scaled(1.15));
+    disc(cx + w * 0.24, h * 0.28, 1.5, c2);
+    line(cx - w * 0.1, h * 0.7, cx - w * 0.1 + stride, b, c.scaled(0.7), 2);
+    line(cx + w * 0.1, h * 0.7, cx + w * 0.1 - stride, b, c.scaled(0.8), 2);
+    line(cx - w * 0.25, h * 0.4, cx - w * 0.45, h * 0.3 - stride * 0.3, c.scaled(0.9), 2);
+  }
 }
 
 // Everything else: a shape that says what it is, with its words where it has any.
@@ -1306,7 +1421,8 @@ void thing(const std::string& kind, double x0, double w, double h, const json& r
 
 void draw_frame(const json& recipe, double x0, int w, int h, int f, int frames) {
   const std::string kind = text_of(recipe, "kind");
-  if (kind == "figure") figure(x0, w, h, recipe, f, frames);
+  if (kind == "furniture") furniture(x0, w, h, recipe, f, frames);
+  else if (kind == "figure") figure(x0, w, h, recipe, f, frames);
   else if (kind == "portrait") portrait(x0, w, h, recipe, f);
   else if (kind == "battleicon") battleicon(x0, w, h, recipe, f);
   else if (kind == "busts") busts(x0, w, h, recipe, f);
