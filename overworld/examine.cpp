@@ -186,7 +186,10 @@ void obj_savepoint::on_draw_end() {
   const int c = eng::draw_get_colour();
   eng::draw_set_alpha(flash);
   eng::draw_set_colour(eng::make_colour_rgb(0, 0, 128));
-  eng::draw_rectangle(-10, -10, E().room_width + 10, E().room_height + 10, false);
+  // The whole room, and the view where it looks past the room's edges.
+  const eng::View& v = E().view;
+  eng::draw_rectangle(std::min(-10.0, v.x), std::min(-10.0, v.y), std::max(E().room_width + 10, v.x + v.w),
+                      std::max(E().room_height + 10, v.y + v.h), false);
   eng::draw_set_alpha(a);
   eng::draw_set_colour(c);
 }

@@ -176,14 +176,16 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
         lost << "from " << room << ": the leader fell out of " << run.engine->room_name() << " at x "
              << leader->x << "\n";
     }
-    // Then the keys let go but for a confirm, a cancel and the menu key now
-    // and then: whatever took the inputs has this long to give them back.
+    // Then the keys let go but for a confirm, a cancel, the menu key and a
+    // step down a list now and then (a shop closes from its last row):
+    // whatever took the inputs has this long to give them back.
     for (int f = 0; held > 0 && f < longest_hold && !run.engine->ended() && watchdog.report().empty(); ++f) {
       eng::DeviceState d;
+      static constexpr std::array<SDL_Keycode, 4> recover = {SDLK_z, SDLK_x, SDLK_SPACE, SDLK_DOWN};
       if (global.interact == 5 || global.interact == 6) {
         if (f % 6 == 0) d.keys.insert(leave_menu_key(*run.engine));
       } else if (f % 30 < 2) {
-        d.keys.insert(f % 90 < 30 ? SDLK_z : f % 90 < 60 ? SDLK_x : SDLK_SPACE);
+        d.keys.insert(recover[static_cast<size_t>(f / 30 % 4)]);
       }
       run.engine->input().advance(d);
       run.engine->step();

@@ -127,6 +127,20 @@ TEST(RoomLint, EachFaultFails) {
          for (const char* n : {"room_woods0", "room_woods9", "room_woods3"}) w.rooms[n] = {};
        },
        "room_woods3 lies outside its area"},
+      {"chest in a room without a row", [](World& w) { w.rooms["room_one"].push_back({"obj_chestbox", 100, 160}); },
+       "the chest table has no row"},
+      {"two collectibles sharing a flag",
+       [](World& w) {
+         w.order.push_back("room_hills3");
+         w.rooms["room_hills3"] = {{"obj_collectibles", 40, 100}, {"obj_collectibles", 80, 100}};
+       },
+       "more than one collectible"},
+      {"a conversation in a shop room",
+       [](World& w) {
+         w.rooms["room_one"].push_back({"obj_cashregister", 100, 160});
+         w.rooms["room_one"].push_back({"obj_readable", 200, 160});
+       },
+       "another thing that opens a conversation"},
       {"title card outside every area", [](World& w) { w.rooms["room_one"].push_back({"obj_titlecard", 0, 0}); },
        "title card in a room outside every area"},
   };

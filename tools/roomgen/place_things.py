@@ -105,6 +105,38 @@ THINGS = {
 }
 
 
+def add(room, *things):
+    THINGS.setdefault(room, []).extend(things)
+
+
+# ---- townsfolk (from day 2; their rooms' guards decide) and walkers, at the
+# x positions their outfits are given for
+add("room_town3", npc(620, -1), walker(300), walker(380), walker(760))
+add("room_town6", npc(430, -1), walker(160), walker(520))
+add("room_town7", npc(520, -1), walker(760))
+add("room_hills11", npc(440, -1))
+add("room_hills24", npc(440, -1))
+add("room_hills29", npc(620, -1))
+add("room_forest13", npc(660, -1))
+add("room_town0", walker(420), walker(900))
+add("room_town4A", walker(560))
+add("room_town5", walker(300), walker(700), thing("obj_cat", 150))
+add("room_town8", walker(280), walker(520), walker(760))
+add("room_town9", walker(620))
+add("room_town10", walker(320))
+add("room_town11", walker(220))
+add("room_town16", walker(240), walker(420), walker(500), walker(680), walker(840))
+add("room_hills25", walker(120), walker(320), walker(640), walker(820))
+add("room_hills26", walker(480), walker(580), walker(820))
+add("room_bus", walker(40), walker(250))
+add("room_forest3", thing("obj_owl", 820))
+
+# ---- the shop counters; no other conversation stands in their rooms
+add("room_town_minimarket", thing("obj_cashregister", 196), walker(80), walker(260))
+add("room_hills27_shop", thing("obj_shopkeeper1", 250))
+add("room_forest4", thing("obj_shopkeeper2", 620))
+
+
 def sprite_table():
     with open(SPRITES) as f:
         data = json.load(f)

@@ -20,6 +20,7 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/room.h"
 #include "overworld/doors.h"
+#include "overworld/examine.h"
 
 namespace roomlint {
 
@@ -259,6 +260,37 @@ inline std::vector<Fault> lint(const std::string& order_file, const std::string&
 
   for (const auto& [name, r] : w.rooms) {
     const int at = w.index[name];
+
+    // Things that give something once keep it in a flag of their room's row:
+    // in a room without a row, or two in one room, they would share a flag.
+    const int chests = detail::count_kind(r, "obj_chestbox");
+    if (chests > 0 && !chest_contents(name).own_row) fault(name, "holds a chest, but the chest table has no row for it");
+    if (chests > 1) fault(name, "holds more than one chest: they would share one flag");
+    const int arts = detail::count_kind(r, "obj_collectibles");
+    if (arts > 0 && !collectible_row(name).own_row)
+      fault(name, "holds a collectible, but the collectible table has no row for it");
+    if (arts > 1) fault(name, "holds more than one collectible: they would share one flag");
+    const int pickups = detail::count_kind(r, "obj_item");
+    if (pickups > 0 && name != "room_hills8" && name != "room_hills22" && name != "room_forest24")
+      fault(name, "holds a pickup, which only room_hills8, room_hills22 and room_forest24 give");
+    if (pickups > 1) fault(name, "holds more than one pickup: they would share one flag");
+    if (detail::count_kind(r, "obj_afritact") > 0 && name != "room_hills8")
+      fault(name, "holds a skill artifact, which only room_hills8 gives a flag of its own");
+    // A counter opens for any owner of the controls in its room: nothing else
+    // there may open a conversation.
+    {
+      const auto& reg = eng::KindRegistry::get();
+      const eng::KindId counter = reg.find("obj_shopcounter"), examinable = reg.find("obj_interactable");
+      bool shop = false;
+      for (const auto& o : r.objects)
+        if (reg.is_a(reg.find(o.kind), counter)) shop = true;
+      if (shop)
+        for (const auto& o : r.objects) {
+          const eng::KindId k = reg.find(o.kind);
+          if (reg.is_a(k, examinable) && !reg.is_a(k, counter) && o.kind != "obj_cat" && o.kind != "obj_owl")
+            fault(name, "holds a shop counter and another thing that opens a conversation " + detail::where(o));
+        }
+    }
 
     // The leader comes before the controller, one of each in a field room.
     const int leaders = detail::count_kind(r, "obj_mainchar");
