@@ -999,6 +999,8 @@ bool scenery_art(const std::string& kind, double x0, double w, double h, const j
     return true;
   }
   return false;
+}
+
 // Things of the field, one shape a frame (the recipe's "shapes"), feet on the bottom row.
 void furniture(double x0, double w, double h, const json& recipe, int f, int frames) {
   const Rgb c = rgb_of(recipe, "colour", {150, 110, 70}), c2 = rgb_of(recipe, "colour2", c.scaled(0.6));
