@@ -167,8 +167,9 @@ def solids(data, sprites):
             p = props_of(o)
             s = p.get("sprite")
             info = by_name.get(s) if isinstance(s, str) else by_number.get(s)
-            w = (info or {}).get("width", 20) * float(p.get("xscale", 1))
-            h = (info or {}).get("height", 20) * float(p.get("yscale", 1))
+            # The object's own box where it has one, else its sprite scaled.
+            w = o.get("width") or (info or {}).get("width", 20) * float(p.get("xscale", 1))
+            h = o.get("height") or (info or {}).get("height", 20) * float(p.get("yscale", 1))
             x1, y1 = o["x"], o["y"]
             out.append((min(x1, x1 + w), y1, max(x1, x1 + w), y1 + h))
     return out
