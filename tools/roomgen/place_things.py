@@ -130,6 +130,8 @@ add("room_hills25", walker(120), walker(320), walker(640), walker(820))
 add("room_hills26", walker(480), walker(580), walker(820))
 add("room_bus", walker(40), walker(250))
 add("room_forest3", thing("obj_owl", 820))
+# The bar's right wall takes the figures that walk out of the scenes.
+add("room_hills28_bar2", dict(kind="obj_npc_buster", x=292, y=0, props={"xscale": 2, "yscale": 15}))
 
 # ---- the shop counters; no other conversation stands in their rooms
 add("room_town_minimarket", thing("obj_cashregister", 196), walker(80), walker(260))
