@@ -40,6 +40,19 @@ std::string num(double v) { return std::to_string(static_cast<int>(v)); }
 
 bool box_gone(eng::InstanceId box) { return !E().exists(box); }
 
+
+// "Received ..." and then either the close or the full-inventory line; the
+// thing's flag is set only when it was taken.
+void itemget_message(const std::string& item_n, double noroom, double& flag) {
+  global.msg[0] = scr_get_subst_string(text("misc_itemget"), item_n);
+  if (noroom == 0) {
+    global.msg[1] = "%%";
+    flag = 1;
+  } else {
+    global.msg[1] = text("misc_itemget_cant");
+  }
+}
+
 }  // namespace
 
 void scr_interact(eng::Instance& thing) {
@@ -233,13 +246,7 @@ void obj_chestbox::on_user_event(int n) {
     item_n = text("armor_name_" + num(t_itemid));
     scr_armorget(*this, t_itemid);
   }
-  global.msg[0] = scr_get_subst_string(text("misc_itemget"), item_n);
-  if (noroom == 0) {
-    global.msg[1] = "%%";
-    flag = 1;
-  } else {
-    global.msg[1] = text("misc_itemget_cant");
-  }
+  itemget_message(item_n, noroom, flag);
   image_index = 1;
   open_box();
 }
@@ -287,13 +294,7 @@ void obj_item::on_user_event(int n) {
       item_n = text("weapon_name_" + num(id));
       scr_weaponget(*this, id);
     }
-    global.msg[0] = scr_get_subst_string(text("misc_itemget"), item_n);
-    if (noroom == 0) {
-      global.msg[1] = "%%";
-      flag = 1;
-    } else {
-      global.msg[1] = text("misc_itemget_cant");
-    }
+    itemget_message(item_n, noroom, flag);
   };
   if (r == "room_hills8" && flag == 0) {
     give(false, 4);

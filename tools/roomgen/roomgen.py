@@ -24,6 +24,8 @@ import math
 import json
 import os
 
+from roomedit import prop  # one property writer for the generator and the placement scripts
+
 TILE = 20          # size of the terrain sprites
 LEADER_H = 48      # the leader's origin is the top of its figure, feet at y + 48
 STAND = LEADER_H   # markers stand on the floor: the leader arrives standing
@@ -430,15 +432,6 @@ def merge(old, header, fresh, adopt=False):
     data["nextlayerid"] = next_layer
     data["layers"] = [l for l, _ in out]
     return data, kept
-
-
-def prop(name, value):
-    if isinstance(value, bool):
-        return {"name": name, "type": "bool", "value": value}
-    if isinstance(value, (int, float)):
-        v = int(value) if float(value).is_integer() else round(float(value), 4)
-        return {"name": name, "type": "int" if isinstance(v, int) else "float", "value": v}
-    return {"name": name, "type": "string", "value": value}
 
 
 def image_layer(name, index, image, offsety=0, hspeed=0):
