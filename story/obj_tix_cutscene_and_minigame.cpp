@@ -473,12 +473,12 @@ void obj_tix_cutscene_and_minigame::states_normal() {
     auto* mel = actor(m);
     auto* ave = actor(a);
     if (ave && ave->x < leader->x) {
-      ave->x = std::min(leader->x, ave->x + 1);
+      ave->x = std::min(double(leader->x), ave->x + 1);
       pose(a, "spr_avery_walking", 0.18);
       face(a, 1);
     }
     if (mel && mel->x > leader->x) {
-      mel->x = std::max(leader->x, mel->x - 1);
+      mel->x = std::max(double(leader->x), mel->x - 1);
       pose(m, "spr_melphis_walking", 0.18);
       face(m, -1);
     }

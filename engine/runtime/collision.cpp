@@ -90,6 +90,8 @@ struct CollisionWorld::Entry {
   bool in_grid = false;
   int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
   mutable uint64_t stamp = 0;
+  bool dirty = false;  // in the list of entries to look at again
+  KindId kind = no_kind;
 };
 
 struct CollisionWorld::Impl {
@@ -98,6 +100,7 @@ struct CollisionWorld::Impl {
   double grid_w = 0, grid_h = 0;
   std::vector<std::vector<Entry*>> cells;
   uint64_t stamp = 0;
+  std::vector<Entry*> dirty;  // written since the last refresh
 };
 
 CollisionWorld::CollisionWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
@@ -223,11 +226,23 @@ void CollisionWorld::take_from_grid(Entry& e) const {
 void CollisionWorld::refresh() const {
   Impl& m = *impl_;
   stale_ = false;
+  engine_.settle();  // every write so far is in the dirty list
+  bool everything = false;
   if (m.cols == 0 || m.grid_w != std::max(engine_.room_width, cell_size) ||
-      m.grid_h != std::max(engine_.room_height, cell_size))
+      m.grid_h != std::max(engine_.room_height, cell_size)) {
     resize_grid();
+    everything = true;
+  }
+  // Only the instances whose position or shape was written can have moved.
+  std::vector<Entry*> todo;
+  todo.swap(m.dirty);
+  for (Entry* e : todo) e->dirty = false;
+  if (everything) {
+    todo.clear();
+    for (auto& [inst, e] : m.entries) todo.push_back(e.get());
+  }
   Shape s;
-  for (auto& [inst, e] : m.entries) {
+  for (Entry* e : todo) {
     const Instance& i = *e->inst;
     if (e->in_grid && i.alive && i.x == e->x && i.y == e->y && i.image_xscale == e->xscale &&
         i.image_yscale == e->yscale && i.image_angle == e->angle && i.sprite_index == e->sprite &&
@@ -262,9 +277,17 @@ void CollisionWorld::moved(const Instance& inst) {
   if (inst.alive && shape_of(inst, s)) place_in_grid(*it->second, s.box);
 }
 
+void CollisionWorld::changed(const Instance& inst) {
+  auto it = impl_->entries.find(&inst);
+  if (it == impl_->entries.end() || it->second->dirty) return;
+  it->second->dirty = true;
+  impl_->dirty.push_back(it->second.get());
+}
+
 void CollisionWorld::on_created(Instance& inst) {
   auto e = std::make_unique<Entry>();
   e->inst = &inst;
+  e->kind = inst.kind;
   Entry& ref = *e;
   impl_->entries.emplace(&inst, std::move(e));
   Shape s;
@@ -275,10 +298,15 @@ void CollisionWorld::on_removed(Instance& inst) {
   auto it = impl_->entries.find(&inst);
   if (it == impl_->entries.end()) return;
   take_from_grid(*it->second);
+  if (it->second->dirty) {
+    auto& d = impl_->dirty;
+    d.erase(std::remove(d.begin(), d.end(), it->second.get()), d.end());
+  }
   impl_->entries.erase(it);
 }
 
 void CollisionWorld::clear() {
+  impl_->dirty.clear();
   impl_->entries.clear();
   impl_->cells.clear();
   impl_->cols = impl_->rows = 0;
@@ -287,7 +315,10 @@ void CollisionWorld::clear() {
 
 template <class Test>
 void CollisionWorld::each_candidate(const Box& area, KindId k, const Instance* exclude, Test&& test) const {
-  if (stale_) refresh();
+  // Every write of a position or a shape so far is in the grid, so an
+  // entry's stored box holds its mask and a far one is passed over unread.
+  engine_.settle();
+  if (stale_ || !impl_->dirty.empty()) refresh();
   const auto& family = KindRegistry::get().family(k);
   size_t total = 0;
   for (KindId f : family)
@@ -310,8 +341,11 @@ void CollisionWorld::each_candidate(const Box& area, KindId k, const Instance* e
       for (Entry* e : m.cells[static_cast<size_t>(j) * m.cols + i]) {
         if (e->stamp == stamp) continue;
         e->stamp = stamp;
+        const Box& b = e->stored;
+        if (area.left > b.right || b.left > area.right || area.top > b.bottom || b.top > area.bottom) continue;
+        if (!KindRegistry::get().is_a(e->kind, k)) continue;
         Instance* inst = e->inst;
-        if (inst->alive && inst != exclude && inst->is(k)) test(*inst);
+        if (inst->alive && inst != exclude) test(*inst);
       }
 }
 

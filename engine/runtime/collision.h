@@ -69,11 +69,14 @@ class CollisionWorld {
   static bool shapes_overlap(const Shape& a, const Shape& b);
   static bool point_in_shape(const Shape& s, double x, double y);
 
-  // The frame loop marks the grid stale at each pass; the next query brings it up to date.
+  // The frame loop marks the grid stale at each pass; the next query brings
+  // it up to date, as every query does with the instances written since.
   void mark_stale() { stale_ = true; }
-  // An instance moved by more than a few pixels within a pass (a teleport)
-  // should be told, so queries in the same pass find it at its new place.
+  // Puts an instance in its place in the grid at once (the grid also hears
+  // of it by itself at the next query).
   void moved(const Instance& inst);
+  // A watched field of its position or shape was written: the next refresh looks at it.
+  void changed(const Instance& inst);
   void on_created(Instance& inst);
   void on_removed(Instance& inst);
   void clear();

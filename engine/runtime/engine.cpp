@@ -13,7 +13,7 @@ namespace {
 Engine* current_engine = nullptr;
 
 void apply_builtin_settings(Instance& inst, const Settings& s) {
-  auto num = [&](const char* key, double& field) {
+  auto num = [&](const char* key, auto& field) {
     auto it = s.find(key);
     if (it != s.end()) field = it->second.as_number(field);
   };
@@ -63,7 +63,8 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-  // Instances may look at the engine while they go.
+  // Instances may look at the engine while they go, but tell it nothing more.
+  for (auto& i : instances_) i->engine_ = nullptr;
   instances_.clear();
   if (current_engine == this) current_engine = previous_current_;
 }
@@ -80,6 +81,8 @@ void Engine::set_graphics(std::unique_ptr<Graphics> g) {
   // The free draw functions draw with this engine's picture and sprites.
   graphics_->set_sprites(&sprites_);
   graphics_->make_current();
+  // Whether a plain sprite is drawn depends on the backend.
+  for (auto& i : instances_) i->note_change(change_drawing);
 }
 
 void Engine::remove_service(FrameService* s) { services_.erase(std::remove(services_.begin(), services_.end(), s), services_.end()); }
@@ -106,6 +109,159 @@ void Engine::index_instance(Instance& inst) {
   if (inst.kind >= static_cast<KindId>(by_kind_.size())) by_kind_.resize(static_cast<size_t>(inst.kind) + 1);
   by_kind_[inst.kind].push_back(&inst);
   by_id_[inst.id] = &inst;
+  // The passes its kind handles; the others hear of it through its fields.
+  const uint32_t h = KindRegistry::get().handlers(inst.kind);
+  inst.handlers_ = h;
+  if (h & handles_begin_update) begin_list_.push_back(&inst);
+  if (h & handles_update) update_list_.push_back(&inst);
+  if (h & handles_end_update) end_list_.push_back(&inst);
+  if (h & handles_pre_draw) pre_draw_list_.push_back(&inst);
+  if (h & handles_post_draw) post_draw_list_.push_back(&inst);
+  inst.engine_ = this;
+  inst.pending_ = 0;
+  inst.note_change(0xFF);
+}
+
+// ---------------------------------------------------------------- the pass lists
+
+namespace {
+
+bool has_timer_work(const Instance& i) {
+  for (int t : i.timer)
+    if (t > 0) return true;
+  return false;
+}
+
+bool has_motion_work(const Instance& i) {
+  return i.hspeed != 0 || i.vspeed != 0 || i.gravity != 0 || i.path.path >= 0;
+}
+
+bool has_collision_work(const Instance& i) { return !i.collision_kinds().empty(); }
+
+// One frame, a whole speed and frame 0 (-0 for a backward speed) are left as
+// they are by every frame of animation; anything else has work.
+bool animation_changes(const Instance& i, bool handles_end) {
+  const double speed = i.image_speed;
+  if (speed == 0) return false;
+  if (handles_end || i.image_number() > 1) return true;
+  const double index = i.image_index;
+  const bool whole = std::isfinite(speed) && speed == std::floor(speed);
+  return !(whole && index == 0 && std::signbit(index) == (speed < 0));
+}
+
+bool before_in_draw_order(const Instance* a, const Instance* b) {
+  return a->depth > b->depth || (a->depth == b->depth && a->id < b->id);
+}
+
+}  // namespace
+
+bool Engine::draws(const Instance& i) const {
+  if (!i.visible) return false;
+  constexpr uint32_t own = handles_draw_begin | handles_draw | handles_draw_end | handles_draw_screen;
+  if (i.handlers_ & own) return true;
+  // The built-in draw shows the sprite, and only where there is a picture.
+  return i.sprite_index >= 0 && graphics_->drawing();
+}
+
+void Engine::join(IdList& list, Instance& inst, ListBit bit) {
+  inst.lists_ |= bit;
+  auto& v = list.items;
+  if (v.empty() || v.back()->id < inst.id) {
+    v.push_back(&inst);
+    return;
+  }
+  v.insert(std::lower_bound(v.begin(), v.end(), &inst, [](Instance* a, Instance* b) { return a->id < b->id; }),
+           &inst);
+  ++list.version;
+}
+
+template <class Keep>
+void Engine::prune(std::vector<Instance*>& v, ListBit bit, Keep&& keep) {
+  v.erase(std::remove_if(v.begin(), v.end(),
+                         [&](Instance* i) {
+                           if (i->alive && keep(*i)) return false;
+                           i->lists_ &= static_cast<uint8_t>(~bit);
+                           return true;
+                         }),
+          v.end());
+}
+
+template <class Keep>
+void Engine::prune(IdList& list, ListBit bit, Keep&& keep) {
+  prune(list.items, bit, keep);
+  ++list.version;
+}
+
+void Engine::join_draw(Instance& inst) {
+  inst.lists_ |= in_draw;
+  if (!drawing_now_) {
+    draw_order_.push_back(&inst);  // sorted in at the next draw
+  } else if (inst.id >= draw_limit_) {
+    draw_waiting_.push_back(&inst);  // made while drawing: not drawn in this frame
+  } else {
+    // Shown while drawing (made visible): in its place, as if it had been in the order all along.
+    draw_order_.insert(std::upper_bound(draw_order_.begin(), draw_order_.end(), &inst, before_in_draw_order), &inst);
+    ++draw_version_;
+  }
+}
+
+void Engine::settle() {
+  for (size_t k = 0; k < changed_.size(); ++k) {
+    Instance& i = *changed_[k];
+    const uint8_t c = i.pending_;
+    i.pending_ = 0;
+    if (!i.alive) continue;
+    if ((c & change_position) && !i.moved_) {
+      i.moved_ = true;
+      moved_.push_back(&i);
+    }
+    if (c & (change_position | change_shape)) collision_->changed(i);
+    if ((c & change_timers) && !(i.lists_ & in_timers) && has_timer_work(i)) join(timer_list_, i, in_timers);
+    if ((c & change_motion) && !(i.lists_ & in_motion) && has_motion_work(i)) join(motion_list_, i, in_motion);
+    if ((c & change_animation) && !(i.lists_ & in_animation) &&
+        animation_changes(i, i.handlers_ & handles_animation_end))
+      join(animation_list_, i, in_animation);
+    if ((c & change_collides) && !(i.lists_ & in_collides) && has_collision_work(i))
+      join(collides_list_, i, in_collides);
+    if ((c & change_drawing) && !(i.lists_ & in_draw) && draws(i)) join_draw(i);
+  }
+  changed_.clear();
+}
+
+Engine::PassSizes Engine::pass_sizes() {
+  settle();
+  auto live = [](const std::vector<Instance*>& v) {
+    return static_cast<size_t>(std::count_if(v.begin(), v.end(), [](Instance* i) { return i->alive; }));
+  };
+  return PassSizes{live(begin_list_),          live(update_list_),          live(end_list_),
+                   live(timer_list_.items),    live(motion_list_.items),    live(collides_list_.items),
+                   live(animation_list_.items), live(draw_order_),          live(pre_draw_list_),
+                   live(post_draw_list_),      live(moved_)};
+}
+
+// Visits a changing list in creation order. Instances that join it during
+// the visit are visited when they come after the one being visited, as a
+// visit of every instance would; those made during it wait for the next.
+template <class Fn>
+void Engine::visit(IdList& list, Fn&& fn) {
+  const InstanceId limit = next_id_;
+  InstanceId last = -1;
+  size_t k = 0;
+  uint64_t seen = list.version;
+  for (;;) {
+    settle();
+    if (list.version != seen) {
+      seen = list.version;
+      k = static_cast<size_t>(std::upper_bound(list.items.begin(), list.items.end(), last,
+                                               [](InstanceId id, Instance* i) { return id < i->id; }) -
+                              list.items.begin());
+    }
+    if (k >= list.items.size()) break;
+    Instance* i = list.items[k++];
+    if (i->id >= limit) break;
+    last = i->id;
+    if (i->alive) fn(*i);
+  }
 }
 
 Instance* Engine::create(KindId kind, double x, double y) {
@@ -202,21 +358,21 @@ size_t Engine::instance_count() const {
 void Engine::free_removed() {
   if (!removed_pending_) return;
   removed_pending_ = false;
-  for (auto& list : by_kind_)
+  settle();
+  auto drop_dead = [](std::vector<Instance*>& list) {
     list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return !i->alive; }), list.end());
-  draw_order_.erase(std::remove_if(draw_order_.begin(), draw_order_.end(), [](Instance* i) { return !i->alive; }),
-                    draw_order_.end());
-  size_t kept_drawn = 0;
-  for (size_t k = 0; k < instances_.size(); ++k) {
-    Instance& i = *instances_[k];
-    if (i.alive) {
-      kept_drawn += k < drawn_up_to_ ? 1 : 0;
-      continue;
-    }
-    by_id_.erase(i.id);
-    collision_->on_removed(i);
+  };
+  for (auto& list : by_kind_) drop_dead(list);
+  for (auto* list : {&begin_list_, &update_list_, &end_list_, &pre_draw_list_, &post_draw_list_, &draw_order_,
+                     &draw_waiting_, &moved_, &timer_list_.items, &motion_list_.items, &animation_list_.items,
+                     &collides_list_.items})
+    drop_dead(*list);
+  for (auto& i : instances_) {
+    if (i->alive) continue;
+    by_id_.erase(i->id);
+    collision_->on_removed(*i);
+    i->engine_ = nullptr;  // what it writes while it goes is nobody's business
   }
-  drawn_up_to_ = kept_drawn;
   instances_.erase(std::remove_if(instances_.begin(), instances_.end(), [](const auto& i) { return !i->alive; }),
                    instances_.end());
 }
@@ -344,6 +500,7 @@ const Path* Engine::path(int index) const {
 }
 
 void Engine::path_start(Instance& inst, int path_id, double speed, PathEnd end_action, bool absolute) {
+  inst.note_change(change_motion);
   const Path* p = path(path_id);
   if (!p || p->samples.empty()) {
     inst.path = PathState{};
@@ -387,22 +544,19 @@ void Engine::run_async() {
 
 // ---------------------------------------------------------------- the frame
 
-void Engine::run_pass(void (Instance::*handler)()) {
+void Engine::run_pass(const std::vector<Instance*>& list, void (Instance::*handler)()) {
   collision_->mark_stale();
-  const size_t n = instances_.size();
+  // Instances made during the pass are appended; they wait for the next one.
+  const size_t n = list.size();
   for (size_t k = 0; k < n; ++k) {
-    Instance* i = instances_[k].get();
+    Instance* i = list[k];
     if (i->alive) (i->*handler)();
   }
 }
 
 void Engine::run_timers() {
-  const size_t n = instances_.size();
-  for (size_t k = 0; k < n; ++k) {
-    Instance* i = instances_[k].get();
-    bool armed = false;
-    for (int t : i->timer) armed |= t > 0;
-    if (!armed) continue;
+  visit(timer_list_, [](Instance& inst) {
+    Instance* i = &inst;
     // Count every timer down first, then fire the ones that ran out, so a
     // timer that one handler sets is not counted down in the same frame.
     std::array<bool, timer_count> expired{};
@@ -413,14 +567,14 @@ void Engine::run_timers() {
       }
     for (int t = 0; t < timer_count && i->alive; ++t)
       if (expired[t]) i->on_timer(t);
-  }
+  });
+  settle();
+  prune(timer_list_, in_timers, has_timer_work);
 }
 
 void Engine::run_motion() {
-  const size_t n = instances_.size();
-  for (size_t k = 0; k < n; ++k) {
-    Instance* i = instances_[k].get();
-    if (!i->alive) continue;
+  visit(motion_list_, [this](Instance& inst) {
+    Instance* i = &inst;
     if (i->friction != 0) {
       const double s = i->speed();
       if (s > 0) {
@@ -437,7 +591,7 @@ void Engine::run_motion() {
       const Path* p = path(i->path.path);
       if (!p || p->length <= 0) {
         i->path = PathState{};
-        continue;
+        return;
       }
       PathState& ps = i->path;
       ps.position += ps.speed / p->length;
@@ -473,7 +627,9 @@ void Engine::run_motion() {
         i->on_path_end();
       }
     }
-  }
+  });
+  settle();
+  prune(motion_list_, in_motion, has_motion_work);
   for (auto& b : backgrounds) {
     b.x += b.hspeed;
     b.y += b.vspeed;
@@ -482,10 +638,8 @@ void Engine::run_motion() {
 
 void Engine::run_collisions() {
   collision_->mark_stale();
-  const size_t n = instances_.size();
-  for (size_t k = 0; k < n; ++k) {
-    Instance* i = instances_[k].get();
-    if (!i->alive || i->collision_kinds().empty()) continue;
+  visit(collides_list_, [this](Instance& inst) {
+    Instance* i = &inst;
     const std::vector<KindId> kinds = i->collision_kinds();
     for (KindId kind : kinds) {
       for (Instance* other : collision_->instance_place_list(*i, i->x, i->y, kind)) {
@@ -494,14 +648,13 @@ void Engine::run_collisions() {
         i->on_collision(*other);
       }
     }
-  }
+  });
 }
 
 void Engine::run_animation() {
-  const size_t n = instances_.size();
-  for (size_t k = 0; k < n; ++k) {
-    Instance* i = instances_[k].get();
-    if (!i->alive || i->image_speed == 0) continue;
+  visit(animation_list_, [](Instance& inst) {
+    Instance* i = &inst;
+    if (i->image_speed == 0) return;
     const double frames = i->image_number();
     i->image_index += i->image_speed;
     if (i->image_index >= frames || i->image_index < 0) {
@@ -510,62 +663,85 @@ void Engine::run_animation() {
       if (i->image_index < 0) i->image_index += frames;
       i->on_animation_end();
     }
+  });
+  settle();
+  prune(animation_list_, in_animation,
+        [](const Instance& i) { return animation_changes(i, i.handlers_ & handles_animation_end); });
+}
+
+// One draw handler over the draw order. Instances shown during it join in
+// their places; the one visited last keeps the visit's place.
+template <class Handler>
+void Engine::draw_pass(Handler handler) {
+  std::vector<Instance*>& order = draw_order_;
+  size_t k = 0;
+  uint64_t seen = draw_version_;
+  Instance* last = nullptr;
+  for (;;) {
+    settle();
+    if (draw_version_ != seen) {
+      seen = draw_version_;
+      k = last ? static_cast<size_t>(std::find(order.begin(), order.end(), last) - order.begin()) + 1 : 0;
+    }
+    if (k >= order.size()) break;
+    Instance* i = order[k++];
+    last = i;
+    if (i->alive && i->visible) (i->*handler)();
   }
 }
 
 void Engine::run_draw() {
-  run_pass(&Instance::on_pre_draw);
+  run_pass(pre_draw_list_, &Instance::on_pre_draw);
   graphics_->begin_picture(background_colour, view.x, view.y, view.w, view.h);
   graphics_->draw_backgrounds(backgrounds, false);
 
-  // Last frame's order, less the removed, plus the new in creation order,
-  // put right by an insertion sort: nearly free when few depths changed.
+  // Last frame's order, less what no longer draws, plus what does now, put
+  // right by an insertion sort: nearly free when few depths changed.
+  settle();
   std::vector<Instance*>& order = draw_order_;
-  order.erase(std::remove_if(order.begin(), order.end(), [](Instance* i) { return !i->alive; }), order.end());
-  for (size_t k = drawn_up_to_; k < instances_.size(); ++k)
-    if (instances_[k]->alive) order.push_back(instances_[k].get());
-  drawn_up_to_ = instances_.size();
-  auto before = [](const Instance* a, const Instance* b) {
-    return a->depth > b->depth || (a->depth == b->depth && a->id < b->id);
-  };
+  order.insert(order.end(), draw_waiting_.begin(), draw_waiting_.end());
+  draw_waiting_.clear();
+  prune(order, in_draw, [this](const Instance& i) { return draws(i); });
   for (size_t k = 1; k < order.size(); ++k) {
     Instance* item = order[k];
     size_t j = k;
-    for (; j > 0 && before(item, order[j - 1]); --j) order[j] = order[j - 1];
+    for (; j > 0 && before_in_draw_order(item, order[j - 1]); --j) order[j] = order[j - 1];
     order[j] = item;
   }
-  auto draw_pass = [&](void (Instance::*handler)()) {
-    const size_t n = order.size();
-    for (size_t k = 0; k < n; ++k)
-      if (order[k]->alive && order[k]->visible) (order[k]->*handler)();
-  };
+  drawing_now_ = true;
+  draw_limit_ = next_id_;
   draw_pass(&Instance::on_draw_begin);
   draw_pass(&Instance::on_draw);
   draw_pass(&Instance::on_draw_end);
   graphics_->draw_backgrounds(backgrounds, true);
 
-  run_pass(&Instance::on_post_draw);
+  run_pass(post_draw_list_, &Instance::on_post_draw);
   if (!graphics_->composed_this_frame()) graphics_->compose_default();
   graphics_->begin_screen();
   draw_pass(&Instance::on_draw_screen);
+  drawing_now_ = false;
   graphics_->present();
 }
 
 void Engine::step() {
-  for (auto& i : instances_) {
+  // Only what moved has a new previous position.
+  settle();
+  for (Instance* i : moved_) {
+    i->moved_ = false;
     i->xprevious = i->x;
     i->yprevious = i->y;
   }
+  moved_.clear();
   for (FrameService* s : services_) s->on_frame_begin();
   run_async();
   timers_ran_ = false;
-  run_pass(&Instance::on_begin_update);
+  run_pass(begin_list_, &Instance::on_begin_update);
   run_timers();
   timers_ran_ = true;
-  run_pass(&Instance::on_update);
+  run_pass(update_list_, &Instance::on_update);
   run_motion();
   run_collisions();
-  run_pass(&Instance::on_end_update);
+  run_pass(end_list_, &Instance::on_end_update);
   run_animation();
   run_draw();
   for (FrameService* s : services_) s->on_frame_end();

@@ -141,9 +141,39 @@ class Engine {
 
   CollisionWorld& collision() { return *collision_; }
 
+  // Brings every pass's list of instances up to date with the watched fields
+  // written since the last time. The frame loop and the collision queries
+  // call it; a test may, to look at the lists.
+  void settle();
+  // How many instances each pass would visit now (after a settle), for tests.
+  struct PassSizes {
+    size_t begin_update, update, end_update, timers, motion, collisions, animation, drawn, pre_draw, post_draw, moved;
+  };
+  PassSizes pass_sizes();
+
  private:
   friend class CollisionWorld;
-  void run_pass(void (Instance::*handler)());
+  friend class Instance;
+  // The instances of a pass whose membership changes with their fields, in
+  // creation order; `version` counts insertions before the end.
+  struct IdList {
+    std::vector<Instance*> items;
+    uint64_t version = 0;
+  };
+  enum ListBit : uint8_t { in_timers = 1, in_motion = 2, in_animation = 4, in_collides = 8, in_draw = 16 };
+  void join(IdList& list, Instance& inst, ListBit bit);
+  // Drops from a list what is gone or no longer has work (`keep` false).
+  template <class Keep>
+  void prune(std::vector<Instance*>& list, ListBit bit, Keep&& keep);
+  template <class Keep>
+  void prune(IdList& list, ListBit bit, Keep&& keep);
+  template <class Fn>
+  void visit(IdList& list, Fn&& fn);
+  void join_draw(Instance& inst);
+  template <class Handler>
+  void draw_pass(Handler handler);
+  bool draws(const Instance& inst) const;
+  void run_pass(const std::vector<Instance*>& list, void (Instance::*handler)());
   void run_timers();
   void run_motion();
   void run_collisions();
@@ -175,8 +205,18 @@ class Engine {
   std::unique_ptr<Graphics> graphics_;
   std::unique_ptr<CollisionWorld> collision_;
   std::vector<FrameService*> services_;
-  std::vector<Instance*> draw_order_;  // by depth, kept between frames
-  size_t drawn_up_to_ = 0;             // instances_ before this are in draw_order_
+  // Each pass visits only the instances that have work in it: the kinds
+  // that handle it, or those whose fields give it work (a timer running,
+  // motion, animation, a picture to draw).
+  std::vector<Instance*> begin_list_, update_list_, end_list_, pre_draw_list_, post_draw_list_;
+  IdList timer_list_, motion_list_, animation_list_, collides_list_;
+  std::vector<Instance*> changed_;  // written since the last settle
+  std::vector<Instance*> moved_;    // moved since the frame began
+  std::vector<Instance*> draw_order_;    // by depth, kept between frames
+  std::vector<Instance*> draw_waiting_;  // made while drawing: drawn from the next frame
+  bool drawing_now_ = false;
+  InstanceId draw_limit_ = 0;
+  uint64_t draw_version_ = 0;
   struct PendingAsync {
     InstanceId target;  // noone: every instance
     AsyncEvent ev;

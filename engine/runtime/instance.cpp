@@ -38,9 +38,13 @@ int Instance::image_number() const {
 }
 
 void Instance::collide_with(KindId k) {
-  if (k != no_kind && std::find(collision_kinds_.begin(), collision_kinds_.end(), k) == collision_kinds_.end())
+  if (k != no_kind && std::find(collision_kinds_.begin(), collision_kinds_.end(), k) == collision_kinds_.end()) {
     collision_kinds_.push_back(k);
+    note_change(change_collides);
+  }
 }
+
+void Instance::queue_change() { engine_->changed_.push_back(this); }
 
 void Instance::on_draw() { draw_self(*this); }
 

@@ -11,9 +11,9 @@ KindRegistry& KindRegistry::get() {
   return registry;
 }
 
-KindId KindRegistry::add(std::string_view name, std::string_view parent, Factory make) {
+KindId KindRegistry::add(std::string_view name, std::string_view parent, Factory make, uint32_t handlers) {
   if (KindId existing = find(name); existing != no_kind) return existing;
-  kinds_.push_back(Kind{std::string(name), std::string(parent), no_kind, std::move(make)});
+  kinds_.push_back(Kind{std::string(name), std::string(parent), no_kind, std::move(make), handlers});
   resolved_ = false;
   return static_cast<KindId>(kinds_.size() - 1);
 }

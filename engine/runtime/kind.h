@@ -12,6 +12,21 @@ class Instance;
 using KindId = int;
 constexpr KindId no_kind = -1;
 
+// The handlers a kind overrides, so a pass visits only the kinds it concerns.
+enum HandlerBit : uint32_t {
+  handles_begin_update = 1u << 0,
+  handles_update = 1u << 1,
+  handles_end_update = 1u << 2,
+  handles_draw_begin = 1u << 3,
+  handles_draw = 1u << 4,
+  handles_draw_end = 1u << 5,
+  handles_draw_screen = 1u << 6,
+  handles_pre_draw = 1u << 7,
+  handles_post_draw = 1u << 8,
+  handles_animation_end = 1u << 9,
+  handles_everything = ~0u,
+};
+
 // Every object kind, registered by name with its parent kind, so rooms make
 // instances by name and kind queries include descendants.
 class KindRegistry {
@@ -20,8 +35,11 @@ class KindRegistry {
 
   static KindRegistry& get();
 
-  // Called from static registration objects; parent may be empty for a root kind.
-  KindId add(std::string_view name, std::string_view parent, Factory make);
+  // Called from static registration objects; parent may be empty for a root
+  // kind. `handlers` are the HandlerBits of what the kind overrides; a kind
+  // added without them is taken to handle everything.
+  KindId add(std::string_view name, std::string_view parent, Factory make, uint32_t handlers = handles_everything);
+  uint32_t handlers(KindId k) const { return k >= 0 && k < count() ? kinds_[k].handlers : handles_everything; }
 
   KindId find(std::string_view name) const;  // no_kind when unknown
   const std::string& name(KindId k) const;
@@ -42,6 +60,7 @@ class KindRegistry {
     std::string parent_name;
     KindId parent = no_kind;
     Factory make;
+    uint32_t handlers = handles_everything;
   };
   void resolve() const;
 
@@ -58,10 +77,18 @@ KindId kind_of() {
   return id;
 }
 
+// Which handlers a kind class overrides: a handler that no class between
+// Instance and T overrides is still Instance's own. A friend of every kind,
+// so handlers declared private are seen too.
+struct KindHandlers {
+  template <class T>
+  static uint32_t of();
+};
+
 template <class T>
 struct KindRegistration {
   explicit KindRegistration(std::string_view parent) {
-    KindRegistry::get().add(T::kind_name, parent, [] { return std::make_unique<T>(); });
+    KindRegistry::get().add(T::kind_name, parent, [] { return std::make_unique<T>(); }, KindHandlers::of<T>());
   }
 };
 
@@ -73,6 +100,7 @@ struct KindRegistration {
  public:                                                       \
   static constexpr std::string_view kind_name = #NAME;         \
   static constexpr std::string_view parent_kind_name = PARENT::kind_name; \
+  friend struct ::eng::KindHandlers;                           \
                                                                \
  private:
 

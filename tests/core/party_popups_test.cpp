@@ -26,8 +26,8 @@ TEST(PartyPopups, PopupBouncesOnItsFloorUnfoldsAndFades) {
     engine.step();
     ++frames;
     if (auto* q = engine.find<obj_dmgwriter>(id)) {
-      lowest = std::max(lowest, q->y);
-      highest = std::min(highest, q->y);
+      lowest = std::max(lowest, double(q->y));
+      highest = std::min(highest, double(q->y));
       if (frames == 10) {
         EXPECT_DOUBLE_EQ(q->image_yscale, 1);
       } else if (frames == 30) {

@@ -39,7 +39,7 @@ double jump_peak(int frames) {
   for (int f = 0; f < 120; ++f) {
     if (frames > 0 && f == frames) s.release(JUMP);
     s.step();
-    top = std::min(top, l->y);
+    top = std::min(top, double(l->y));
   }
   EXPECT_DOUBLE_EQ(l->y, start) << "lands again";
   return start - top;
@@ -319,7 +319,7 @@ TEST(Leader, SwingFromAGrabPoint) {
   // The catch puts the leader 55 px left of the point, then the path carries it under the point.
   double lowest = 0;
   const int swing = s.step_until([&] {
-    lowest = std::max(lowest, l->y);
+    lowest = std::max(lowest, double(l->y));
     return l->pth == 1;
   });
   EXPECT_NEAR(l->x, gp->x + 73, 4) << "the first swing ends 73 px right of the point";

@@ -206,8 +206,8 @@ TEST(Collectible, TakenOnesAreGoneAndOthersBob) {
   double lo = 100, hi = 100;
   for (int f = 0; f < 200; ++f) {
     s.step();
-    lo = std::min(lo, art->y);
-    hi = std::max(hi, art->y);
+    lo = std::min(lo, double(art->y));
+    hi = std::max(hi, double(art->y));
   }
   EXPECT_NEAR(lo, 97, 0.11);
   EXPECT_NEAR(hi, 103, 0.11);
