@@ -20,6 +20,8 @@ QM_REGISTER_KIND(obj_spikeball);
 QM_REGISTER_KIND(obj_enemymarker_a);
 QM_REGISTER_KIND(obj_enemymarker_b);
 QM_REGISTER_KIND(obj_enemymarker_c);
+QM_REGISTER_KIND(obj_tile_enemy);
+QM_REGISTER_KIND(obj_enemy_jump_pos);
 
 namespace {
 
@@ -245,6 +247,14 @@ void obj_spikeball::on_draw() {
 }
 
 // ---------------------------------------------------------------- enemy markers
+
+void obj_tile_enemy::on_create() {
+  if (sprite_index < 0) sprite_index = field::sprite("spr_tile_enemy");
+}
+
+void obj_enemy_jump_pos::on_create() {
+  if (sprite_index < 0) sprite_index = field::sprite("spr_enemy_jump_pos");
+}
 
 void obj_enemymarker_a::on_update() {
   const auto slot = static_cast<size_t>(myself);

@@ -109,6 +109,23 @@ class obj_enemymarker_c : public obj_enemymarker_a {
   obj_enemymarker_c() { myself = 2; }
 };
 
+// A limit and goal of enemy movement: the miniboss's post, the spider's
+// turning point, the boss's steering marker (the sign of its horizontal
+// scale tells him to climb or dive). Invisible; its box is its sprite's.
+class obj_tile_enemy : public eng::Instance {
+  QM_KIND(obj_tile_enemy, eng::Instance)
+ public:
+  obj_tile_enemy() { visible = false; }
+  void on_create() override;
+};
+// A jump point for the spider's run (and for Avery's actor).
+class obj_enemy_jump_pos : public eng::Instance {
+  QM_KIND(obj_enemy_jump_pos, eng::Instance)
+ public:
+  obj_enemy_jump_pos() { visible = false; }
+  void on_create() override;
+};
+
 namespace field {
 // Whether the current room comes at or after `room` in the room order.
 bool from_room(const char* room);

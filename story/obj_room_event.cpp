@@ -8,6 +8,8 @@
 #include "overworld/mainchar.h"
 #include "overworld/ovcontroller.h"
 #include "story/flags.h"
+#include "battle/obj_battlecontroller.h"
+#include "overworld/follower.h"
 
 QM_REGISTER_KIND(obj_room_event);
 
@@ -95,7 +97,138 @@ TurnBack turn_back_rule(const std::string& room, double x, double y) {
 
 void obj_room_event::on_update() {
   if (spec == 1) comment();
+  else if (spec == 2) departure();
+  else if (E().room_name() == "room_hills20B_miniboss") miniboss();
   else turn_back();
+}
+
+// The miniboss stands at the trigger's x; at x 640 he speaks (plot 11) and
+// the battle starts, or it starts at once (plot 12). No spawner stands in
+// his room, so only this one is ever made.
+void obj_room_event::miniboss() {
+  constexpr double floor_y = 371;
+  if (global.plot >= 13) {
+    E().destroy(*this);
+    return;
+  }
+  auto* leader = E().first<obj_mainchar>();
+  if (global.flag[fl::avery_leaves] != 0 || global.flag[fl::avery_knowledge] >= 2 || !leader ||
+      leader->grounded != 1)
+    return;
+  if (con == 0) {
+    obj_marker* mk = scene_marker(x, floor_y, 183);
+    mk->image_index = 0;
+    b = mk->id;
+    con = 1;
+    return;
+  }
+  const bool reached = leader->x >= 640;
+  if (global.plot == 11) {
+    if (con == 1 && reached && global.interact == 0) {
+      E().with<obj_marker>([](obj_marker& m) { m.image_xscale = -1; });
+      global.msc = 27;
+      scr_text(27);
+      scene_take_controls(*this);
+      scene_open_box();
+      con = 2;
+    } else if (con == 2 && !scene_box()) {
+      con = 3;
+    } else if (con == 3) {
+      scene_battle_start(*this, 6, 1, x, floor_y);
+      global.plot += 1;
+      E().destroy(*this);
+    }
+  } else if (global.plot == 12 && con == 1 && reached && global.interact == 0) {
+    scene_battle_start(*this, 6, 1, x, floor_y);
+    E().destroy(*this);
+  }
+}
+
+// Avery leaves the party after a violent end of the miniboss, once the
+// battle and any run-away animation are over.
+void obj_room_event::departure() {
+  auto* leader = E().first<obj_mainchar>();
+  if (global.flag[fl::avery_leaves] != 1 || E().exists_kind(eng::kind_of<obj_battlecontroller>()) ||
+      field::exists("obj_runanim") || !leader || leader->grounded != 1 || global.flag[fl::avery_knowledge] >= 2)
+    return;
+  if (auto* c = E().first<obj_ovcontroller>()) c->charcon = 0;
+  constexpr int avery_walk = 34, leader_idle = 68;
+  if (con == 0) {
+    eng::Instance* av = E().find(global.cinstance[1]);
+    if (!av || global.char_[1] != 2) av = E().find(global.cinstance[2]);
+    const double ax = av ? av->x : leader->x - 20, ay = av ? av->y : leader->y;
+    obj_marker* am = scene_marker(ax, ay, avery_walk);
+    am->image_index = 13;
+    a = am->id;
+    obj_marker* bm = scene_marker(leader->x, leader->y, leader_idle);
+    bm->image_xscale = leader->image_xscale;
+    b = bm->id;
+    leader->visible = false;
+    leader->velX = 0;
+    E().with<obj_caterpillarchar>([](obj_caterpillarchar& f) { E().destroy(f); });
+    global.cinstance[1] = global.cinstance[2] = eng::noone;
+    global.fc = 0;
+    scr_aveface(0, 5);
+    for (int i = 0; i <= 6; ++i) {
+      std::string text = scr_lang_get_string("battle_win_comment1_avery2_" + std::to_string(i));
+      if (i == 0) text = scr_get_subst_string(text, global.charname[1]);
+      if (i == 4) text = scr_get_subst_string(text, global.charname[4]);
+      global.msg[static_cast<size_t>(i + 1)] = text;
+    }
+    scene_take_controls(*this);
+    scene_open_box();
+    con = 1;
+    return;
+  }
+  auto* am = E().find<obj_marker>(a);
+  auto* bm = E().find<obj_marker>(b);
+  if (!am || !bm) return;
+  if (con == 1) {
+    if (scene_box()) {
+      const bool between = bm->x > 610 && bm->x < 660;
+      const bool walking = !between && am->x < bm->x + 30;
+      if (between) bm->image_xscale = -1;
+      if (walking) {
+        am->x += 1;
+        am->image_xscale = -1;
+        am->image_speed = 0;
+        am->image_index = am->image_index + 0.18 >= 22 ? 13 : std::max(13.0, am->image_index + 0.18);
+      } else {
+        am->image_xscale = 1;
+        if (scene_msgno() >= 2) {
+          am->sprite_index = field::sprite("spr_avery_angry");
+          am->image_index = 0;
+        } else {
+          am->sprite_index = avery_walk;
+          am->image_index = 13;
+        }
+      }
+    } else {
+      am->sprite_index = field::sprite("spr_avery_firstmeeting");
+      am->image_index = 13;
+      con = 2;
+    }
+  } else if (con == 2) {
+    am->sprite_index = avery_walk;
+    am->image_xscale = 1;
+    am->x -= 1;
+    am->image_index = am->image_index + 0.18 >= 22 ? 13 : std::max(13.0, am->image_index + 0.18);
+    if (am->x < E().view.x - 10) {
+      leader->x = bm->x;
+      leader->y = bm->y;
+      leader->visible = true;
+      E().collision().moved(*leader);
+      scene_remove(a);
+      scene_remove(b);
+      global.flag[fl::avery_leaves] = 2;
+      // The companion who is not Avery stays, with a new follower on the leader.
+      const int keep = global.char_[1] == 2 ? static_cast<int>(global.char_[2]) : static_cast<int>(global.char_[1]);
+      scene_leave(keep == 2 ? 0 : keep);
+      global.interact = 0;
+      holding = 0;
+      E().destroy(*this);
+    }
+  }
 }
 
 void obj_room_event::comment() {

@@ -1,8 +1,9 @@
 #pragma once
 // The per-room story trigger: placed in a room it holds that room's small
-// story rule (the turn-backs that keep the player where the story allows);
-// made with `spec` 1 by a violent victory or an arrival it plays the
-// companions' comment.
+// story rule (the turn-backs that keep the player where the story allows,
+// the miniboss in room_hills20B_miniboss); made with `spec` 1 by a violent
+// victory or an arrival it plays the companions' comment, made with `spec` 2
+// by the miniboss's removal it plays Avery's departure.
 #include "core/party.h"
 #include "story/scene.h"
 
@@ -14,6 +15,8 @@ class obj_room_event : public obj_scene, public CompanionCommentFields {
  private:
   void comment();
   void turn_back();
+  void miniboss();
+  void departure();
 };
 
 // What a comment object says at a stage with a party: the lines it opens

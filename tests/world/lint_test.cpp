@@ -143,6 +143,24 @@ TEST(RoomLint, EachFaultFails) {
        "another thing that opens a conversation"},
       {"title card outside every area", [](World& w) { w.rooms["room_one"].push_back({"obj_titlecard", 0, 0}); },
        "title card in a room outside every area"},
+      {"two spawners fighting over the enemy slots",
+       [](World& w) {
+         w.rooms["room_one"].push_back({"obj_chaseenemy", 100, 100});
+         w.rooms["room_one"].push_back({"obj_chaseenemy", 200, 100});
+       },
+       "more than one encounter spawner"},
+      {"a spawner beside the miniboss trigger",
+       [](World& w) {
+         w.order.push_back("room_hills20B_miniboss");
+         w.rooms["room_hills20B_miniboss"] = {{"obj_chaseenemy", 100, 100}, {"obj_tile_enemy", 800, 427}};
+       },
+       "two minibosses would appear"},
+      {"the miniboss without a post",
+       [](World& w) {
+         w.order.push_back("room_hills20B_miniboss");
+         w.rooms["room_hills20B_miniboss"] = {};
+       },
+       "no post (obj_tile_enemy)"},
   };
   for (const auto& c : cases) {
     World w;

@@ -292,6 +292,16 @@ inline std::vector<Fault> lint(const std::string& order_file, const std::string&
         }
     }
 
+    // The enemies' rooms: one spawner fills the enemy slots, so two would
+    // fight over them; the miniboss comes from the story's trigger, never a
+    // spawner, and guards a post.
+    if (detail::count_kind(r, "obj_chaseenemy") > 1) fault(name, "holds more than one encounter spawner");
+    if (name == "room_hills20B_miniboss") {
+      if (detail::count_kind(r, "obj_chaseenemy") > 0)
+        fault(name, "holds an encounter spawner beside the miniboss trigger: two minibosses would appear");
+      if (detail::count_kind(r, "obj_tile_enemy") == 0) fault(name, "holds no post (obj_tile_enemy) for the miniboss");
+    }
+
     // The leader comes before the controller, one of each in a field room.
     const int leaders = detail::count_kind(r, "obj_mainchar");
     const int controllers = detail::count_kind(r, "obj_ovcontroller");

@@ -166,6 +166,14 @@ void person(double x0, double w, double h, const FigureStyle& s, int f, int fram
     line(cx - bw, body_bottom - 4, cx - bw - w * 0.22, body_bottom - 10 + sway, s.body.scaled(0.85), 3);
     disc(cx - bw - w * 0.22, body_bottom - 10 + sway, 2.5, s.accent);
   }
+  // Andriano's folded wings behind his back (the swing picture spreads them).
+  if (s.who == "andriano" && p != "swing") {
+    draw_set_colour(s.body.scaled(0.35).bgr());
+    draw_triangle(cx - bw + 1, body_top - 3, cx - bw - w * 0.3, body_top + 4, cx - bw + 2, body_bottom + 4, false);
+    draw_set_colour(s.body.scaled(0.65).bgr());
+    draw_triangle(cx - bw + 1, body_top - 2, cx - bw - w * 0.26, body_top + 4, cx - bw + 2, body_bottom + 2, false);
+    line(cx - bw + 1, body_top - 2, cx - bw - w * 0.26, body_top + 4, s.accent, 1);
+  }
   // Body and its trim.
   rect(cx - bw, body_top, cx + bw, body_bottom, s.body);
   rect(cx - bw, body_bottom - 2, cx + bw, body_bottom, s.accent);
@@ -247,17 +255,116 @@ void bush(double x0, double w, double h, const FigureStyle& s, int f) {
   draw_face(face);
 }
 
+// Wevr: a round abdomen with a red hourglass, a smaller head with four eyes
+// facing right, eight jointed legs; three tones inside a dark outline. Each
+// pose the battle names has its own shape: hanging upside down from her
+// spinneret, crouched for a jump or the run's wind-up, on her back when down.
+void spider_leg(double hx, double hy, double kx, double ky, double fx, double fy, Rgb c) {
+  line(hx, hy, kx, ky, c.scaled(0.45), 3);
+  line(kx, ky, fx, fy, c.scaled(0.45), 3);
+  line(hx, hy, kx, ky, c, 1);
+  line(kx, ky, fx, fy, c, 1);
+}
+
 void spider(double x0, double w, double h, const FigureStyle& s, int f) {
-  const double cx = x0 + w / 2, cy = h * 0.55;
-  for (int i = 0; i < 4; ++i) {
-    const double k = (i - 1.5) * 0.25 * w, lift = ((f + i) % 2) * 2.0;
-    line(cx, cy, cx + k * 1.6, h - 1 - lift, s.body.scaled(0.7));
-    line(cx, cy, cx - k * 1.6, h - 1 - lift, s.body.scaled(0.7));
+  const std::string& p = s.pose;
+  const Rgb base = s.body, shade = s.body.scaled(0.7), light = s.body.scaled(1.45), outline = s.body.scaled(0.35);
+  const bool hang = p == "hang", dead = p == "dead", hurt = p == "hurt";
+  double crouch = 0;  // px the body sinks toward the ground
+  if (p == "windup") crouch = std::min(5, f);
+  if (p == "jump") crouch = f == 0 ? 5 : -3;
+  const double bob = (p == "idle" || p == "spared") ? (f % 2) : 0;
+  // Hanging, she is drawn upside down: the abdomen up at the thread.
+  const double flip = hang || dead ? -1 : 1;
+  const double cy = hang ? h * 0.45 : dead ? h * 0.62 : h * 0.52 + crouch + bob;
+  const double ax = x0 + w * 0.4, ay = cy - 1 * flip;          // abdomen
+  const double hx = x0 + w * 0.66, hy = cy + 2 * flip;         // head
+  const double ar = h * 0.27, hr = h * 0.16;
+  // Legs: four a side from where head and abdomen meet, two reaching back,
+  // two forward; the far side darker and a pixel behind. The run swings them.
+  const double jx = x0 + w * 0.55, jy = cy + (hang ? 0 : 1);
+  const double feet[4] = {0.05, 0.27, 0.75, 0.97};
+  for (int side = 0; side < 2; ++side) {
+    const Rgb lc = side == 0 ? shade : base;
+    const double off = side == 0 ? -1.5 : 0;
+    for (int i = 0; i < 4; ++i) {
+      const double step = p == "walk" ? std::sin(f * M_PI / 2 + i + side) * 2.5 : 0;
+      double fx = x0 + w * feet[i] + off + step, fy = h - 1;
+      double kx = (jx + fx) / 2 + (i < 2 ? -2 : 2), ky = cy - 7 + (i == 1 || i == 2 ? -1 : 1);
+      if (hang) {
+        fy = jy + 12 + (i == 1 || i == 2 ? 2 : 0);
+        kx = (jx + fx) / 2 + (i < 2 ? -4 : 4);
+        ky = jy - 3;
+      } else if (dead) {
+        fx = jx + (fx - jx) * 0.55;
+        fy = jy - 15 + (i % 2) * 2;
+        kx = (jx + fx) / 2 + (i < 2 ? -3 : 3);
+        ky = jy - 8;
+      } else if (p == "jump" && f == 1) {
+        fy = h - 5;
+        fx = jx + (fx - jx) * 1.1;
+      } else if (hurt && f % 2 == 1) {
+        fy -= 2;
+      }
+      spider_leg(jx, jy, kx, ky, std::clamp(fx, x0, x0 + w - 1), std::min(fy, h - 1), lc);
+    }
   }
-  disc(cx, cy, h * 0.3, s.body);
-  disc(cx + w * 0.18, cy - h * 0.1, 1.5, s.accent);
-  disc(cx + w * 0.3, cy - h * 0.1, 1.5, s.accent);
-  if (s.pose == "hang") line(cx, 0, cx, cy - h * 0.3, white);
+  // Abdomen and head, outline first, then the three tones.
+  disc(ax, ay, ar + 1, outline);
+  disc(hx, hy, hr + 1, outline);
+  disc(ax, ay, ar, base);
+  disc(ax - ar * 0.25, ay + ar * 0.25 * flip, ar * 0.7, shade);
+  disc(ax + ar * 0.3, ay - ar * 0.35 * flip, ar * 0.35, light);
+  disc(hx, hy, hr, base);
+  disc(hx + hr * 0.25, hy - hr * 0.3 * flip, hr * 0.4, light);
+  // The hourglass on her back.
+  const double gx = ax - 1, gy = ay - ar * 0.55 * flip;
+  line(gx - 2, gy - 1.5, gx + 2, gy + 1.5, s.accent, 1);
+  line(gx + 2, gy - 1.5, gx - 2, gy + 1.5, s.accent, 1);
+  // Eyes: two large, two small; crosses when hurt or down, shut when spared.
+  const double ex = hx + hr * 0.45, ey = hy - hr * 0.1 * flip;
+  if (hurt || dead) {
+    line(ex - 1.5, ey - 1.5, ex + 1.5, ey + 1.5, white);
+    line(ex - 1.5, ey + 1.5, ex + 1.5, ey - 1.5, white);
+  } else if (p == "spared") {
+    line(ex - 2, ey, ex + 2, ey, white);
+  } else {
+    disc(ex, ey, 1.6, white);
+    disc(ex + 2.6, ey + 0.5 * flip, 1.2, white);
+    rect(ex + 0.5, ey - 0.5, ex + 1, ey, black);
+    rect(ex + 2.8, ey, ex + 3.2, ey + 0.4, black);
+    disc(ex - 1, ey - 2.6 * flip, 0.8, s.accent);
+  }
+  if (p == "windup") line(ax - ar - 2, ay + 2, ax - ar - 4 - f * 0.5, ay + 3, white);  // dust kicked back
+  if (p == "spared") {
+    for (int i = 0; i < 3; ++i) {
+      const double a = i * 2.1 + f * 0.9;
+      const double sx = x0 + w / 2 + std::cos(a) * w * 0.42, sy = h * 0.4 + std::sin(a) * h * 0.35;
+      line(sx - 1.5, sy, sx + 1.5, sy, Rgb{255, 250, 180});
+      line(sx, sy - 1.5, sx, sy + 1.5, Rgb{255, 250, 180});
+    }
+  }
+}
+
+// Andriano's wing swing: the figure standing, both wings raised behind him
+// and swept forward over the frames (the push comes at frames 3 and 4).
+void andriano_swing(double x0, double w, double h, const json& recipe, int f, int frames) {
+  const Rgb c = rgb_of(recipe, "colour", {}), c2 = rgb_of(recipe, "colour2", {});
+  const double t = frames > 1 ? static_cast<double>(f) / (frames - 1) : 0;
+  const double cx = x0 + w / 2, shoulder = 14;
+  const double sweep = std::sin(t * M_PI) * 1.0;  // 0 raised, 1 swept forward
+  for (int side = 0; side < 2; ++side) {
+    const Rgb wc = side == 0 ? c.scaled(0.6) : c;
+    const double back = side == 0 ? -1 : 1;
+    const double tipx = cx - 22 * back * (1 - sweep) + 20 * sweep, tipy = shoulder - 12 + sweep * 22;
+    draw_set_colour(c.scaled(0.35).bgr());
+    draw_triangle(cx - 2, shoulder - 1, tipx - 1, tipy - 1, cx - 6 * back, shoulder + 17, false);
+    draw_set_colour(wc.bgr());
+    draw_triangle(cx - 1, shoulder, tipx, tipy, cx - 5 * back, shoulder + 16, false);
+    line(cx - 1, shoulder, tipx, tipy, c2, 1);
+  }
+  FigureStyle st{c, c2, "andriano", f >= 3 && f <= 4 ? "attack" : "mad"};
+  person(cx - 15, 30, 46, st, f, frames);
 }
 
 // ---- Bon: a small living skeleton with a soul of light. Bone in three tones
@@ -524,6 +631,7 @@ void figure(double x0, double w, double h, const json& recipe, int f, int frames
                 text_of(recipe, "pose")};
   if (s.who == "kvist" || s.who == "critter") return bush(x0, w, h, s, f);
   if (s.who == "wevr") return spider(x0, w, h, s, f);
+  if (s.who == "andriano" && s.pose == "swing") return andriano_swing(x0, w, h, recipe, f, frames);
   if (is_bon(s.who)) {
     if (s.pose == "down" || s.pose == "dead" || s.pose == "lie" || s.pose == "faint") return bon_lying(x0, w, h, s.pose, f);
     return bon_standing(x0, w, h, s.pose, f, frames);

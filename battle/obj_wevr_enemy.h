@@ -1,0 +1,28 @@
+#pragma once
+// Wevr, the spider of the forest: hangs and bobs on her thread outside
+// battle; each enemy phase she drops web balls from above the room or runs
+// across the arena, jumping at jump points, climbing walls and turning at
+// markers. While she is in a battle the party cannot run away.
+#include "battle/obj_enemy_parent.h"
+
+class obj_wevr_enemy : public obj_enemy_parent {
+  QM_KIND(obj_wevr_enemy, obj_enemy_parent)
+ public:
+  obj_wevr_enemy();
+
+  double web = 1;        // 1 on her thread (no gravity)
+  double wx = 0, wy = 0;  // the thread's x and lower end
+  double p = 1, amt = 0;  // the bob's direction and easing
+  double cutscene = 0;   // 1 while a scene holds her height
+  double attack_no = -1;  // 0 web balls, 1 the run
+  double runspeed = 3;
+  double climbing = 0;
+  double jump = 0, jump_t = 0, jump_snd_played = 0;
+  double homey = 0;      // her creation height, the middle of the bob
+  double drawn_dir = 1;  // the facing last drawn (thread and web balls)
+
+  void on_create() override;
+
+  // The attack of an enemy phase: 0 web balls, 1 the run.
+  static double choose_attack(double hp, double max_hp, double coin, bool ceiling);
+};
