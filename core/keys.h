@@ -10,6 +10,9 @@
 
 constexpr int vk_none = -1;  // an alias input turned off: never down
 constexpr int vk_f4 = 115;
+constexpr int vk_f11 = 122;
+constexpr int vk_enter = 13;
+constexpr int vk_alt = 18;
 constexpr int pad_none = 999;
 constexpr int pad_code_first = 32769, pad_code_last = 32784;
 // A trigger counts as a held button past this much of its travel.

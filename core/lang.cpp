@@ -7,12 +7,13 @@
 #include "engine/gfx/draw.h"
 #include "engine/io/ini_file.h"
 #include "engine/runtime/engine.h"
+#include "engine/runtime/data_dirs.h"
 #include "engine/runtime/log.h"
 
 namespace {
 
 std::string& text_dir() {
-  static std::string dir = std::string(QM_SOURCE_DIR) + "/text";
+  static std::string dir = eng::data_dirs().source + "/text";
   return dir;
 }
 

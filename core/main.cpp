@@ -4,6 +4,7 @@
 #include "core/global.h"
 #include "core/obj_initializer.h"
 #include "engine/audio/audio.h"
+#include "engine/runtime/data_dirs.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/runner.h"
@@ -12,7 +13,7 @@ namespace {
 
 bool load_data(eng::Engine& e) {
   std::string error;
-  const std::string rooms = std::string(QM_SOURCE_DIR) + "/rooms";
+  const std::string rooms = eng::data_dirs().source + "/rooms";
   if (!e.load_room_order(rooms + "/order.txt", rooms, error)) {
     eng::log_line("rooms: " + error);
     return false;

@@ -154,7 +154,11 @@ void obj_time::on_update() {
   if (global.lang != "ru") global.lang = "en";
   frame_rules::border_fade(global.border_alpha, borderfade, global.border_enabled);
   const auto& in = eng::engine().input();
-  if (vk_pressed(in.before(), in.now(), vk_f4) || fullscreen_toggle == 1) timer[1] = 1;
+  // F4, F11 and Alt+Enter each switch full screen.
+  const bool alt_enter = vk_held(in.now(), vk_alt) && vk_pressed(in.before(), in.now(), vk_enter);
+  if (vk_pressed(in.before(), in.now(), vk_f4) || vk_pressed(in.before(), in.now(), vk_f11) || alt_enter ||
+      fullscreen_toggle == 1)
+    timer[1] = 1;
   poll();
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/audio/openal_backend.h"
 #include "engine/audio/virtual_backend.h"
+#include "engine/runtime/data_dirs.h"
 #include "engine/runtime/log.h"
 
 namespace eng {
@@ -21,9 +22,9 @@ double clamp_pitch(double p) { return std::isfinite(p) ? std::clamp(p, 0.01, 10.
 std::string data_file(const std::string& source_rel, const std::string& generated_rel) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path real = fs::path(QM_SOURCE_DIR) / source_rel;
+  fs::path real = fs::path(data_dirs().source) / source_rel;
   if (fs::is_regular_file(real, ec)) return real.string();
-  return (fs::path(QM_GENERATED_DIR) / generated_rel).string();
+  return (fs::path(data_dirs().generated) / generated_rel).string();
 }
 
 // A plain file name: no folders, nothing hidden.

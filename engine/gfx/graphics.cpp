@@ -7,6 +7,7 @@
 #include "engine/assets/sprite_library.h"
 #include "engine/gfx/font.h"
 #include "engine/gfx/particle_world.h"
+#include "engine/runtime/data_dirs.h"
 #include "engine/runtime/log.h"
 
 namespace eng {
@@ -41,9 +42,9 @@ Image stand_in(int frames, int w, int h) {
 
 std::string find_data_file(const std::string& relative) {
   std::error_code ec;
-  const std::string source = std::string(QM_SOURCE_DIR) + "/assets/" + relative;
+  const std::string source = data_dirs().source + "/assets/" + relative;
   if (std::filesystem::is_regular_file(source, ec)) return source;
-  const std::string generated = std::string(QM_GENERATED_DIR) + "/" + relative;
+  const std::string generated = data_dirs().generated + "/" + relative;
   if (std::filesystem::is_regular_file(generated, ec)) return generated;
   return {};
 }

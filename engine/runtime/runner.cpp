@@ -41,6 +41,7 @@ std::string usage_text() {
          "  --room NAME             start in that room, on the state of a new game\n"
          "  --dump-state FILE       write the final state as JSON\n"
          "  --set NAME=VALUE        test tool: set a global (flag[26]=1) on the new game's state (repeatable)\n"
+         "  --version               the program's version\n"
          "  --help                  this text\n";
 }
 
@@ -56,6 +57,9 @@ int parse_command_line(int argc, const char* const* argv, RunOptions& out, std::
     std::string v;
     if (a == "--help" || a == "-h") {
       message = usage_text();
+      return 1;
+    } else if (a == "--version") {
+      message = std::string("quellmarsh ") + QM_VERSION + "\n";
       return 1;
     } else if (a == "--headless") {
       o.headless = true;
@@ -143,16 +147,24 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
   }
 
   const Uint32 subsystems = options.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
-  if (SDL_Init(subsystems) != 0) {
-    log_line(std::string("SDL: ") + SDL_GetError() + "; running without a window");
-    options.headless = true;
-    if (options.renderer == RenderBackend::window) options.renderer = RenderBackend::software;
-    SDL_Init(0);
+  // SDL falls back to its unseen offscreen driver when no display opens;
+  // only a driver asked for by name may be one of those.
+  const char* driver = nullptr;
+  const bool no_window = SDL_Init(subsystems) != 0 ||
+                         (!options.headless && !SDL_getenv("SDL_VIDEODRIVER") && (driver = SDL_GetCurrentVideoDriver()) &&
+                          (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0));
+  if (no_window) {
+    const std::string why = driver ? "no X11 or Wayland display" : SDL_GetError();
+    SDL_Quit();
+    // Running on unseen would look like a hang: say why, and how to run without a window.
+    std::fprintf(stderr, "quellmarsh: no display to open a window on (%s); run with --headless to play without one\n",
+                 why.c_str());
+    return 1;
   }
   platform().set_mobile(options.mobile);
   if (!options.savedir.empty()) {
     platform().set_save_dir(options.savedir);
-  } else if (char* pref = SDL_GetPrefPath("Quellmarsh", "Quellmarsh")) {
+  } else if (char* pref = SDL_GetPrefPath("", "quellmarsh")) {  // $XDG_DATA_HOME/quellmarsh/
     platform().set_save_dir(pref);
     SDL_free(pref);
   }

@@ -85,6 +85,22 @@ TEST(FrameDriver, F4AndTheToggleRequestActNextFrame) {
   EXPECT_FALSE(g.window->fullscreen);
 }
 
+// F11 and Alt+Enter switch as F4 does; Enter alone or Alt alone do not.
+TEST(FrameDriver, F11AndAltEnterSwitchFullScreen) {
+  const std::vector<std::pair<std::set<SDL_Keycode>, bool>> cases = {
+      {{SDLK_F11}, true}, {{SDLK_LALT, SDLK_RETURN}, true}, {{SDLK_RALT, SDLK_RETURN}, true},
+      {{SDLK_RETURN}, false}, {{SDLK_LALT}, false}};
+  for (const auto& [keys, switches] : cases) {
+    Game g(1920, 1080);
+    g.boot();
+    g.steps(25);
+    ASSERT_FALSE(g.window->fullscreen);
+    g.devices.keys = keys;
+    g.steps(2);
+    EXPECT_EQ(g.window->fullscreen, switches) << *keys.begin();
+  }
+}
+
 TEST(FrameDriver, ReadersInABeginUpdateSeeThePreviousFrame) {
   Game g;
   g.boot();

@@ -1,6 +1,8 @@
 // The program itself, run headless as a player's first start would run it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +87,48 @@ TEST(Program, RelativeSaveDirHoldsTheSettings) {
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream in(dir.path() / "d.json");
   EXPECT_EQ(nlohmann::json::parse(in, nullptr, false)["globals"]["lang"], "ru");
+}
+
+// What a packager and a first-time player meet: the version, a clear word
+// without a display, and an installed copy that finds its data from anywhere.
+TEST(Program, VersionNoDisplayAndAnInstalledCopy) {
+  TempDir dir;
+  const std::string exe = QM_GAME_EXE;
+  const std::string out = dir.file("out.txt");
+  ASSERT_EQ(std::system((exe + " --version >" + out).c_str()), 0);
+  EXPECT_EQ(testing_support::read_file(out).rfind("quellmarsh ", 0), 0u);
+
+  // No display and no --headless: a message and exit code 1, not an unseen run.
+  const int rc = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + exe +
+                              " --frames 5 2>" + out).c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc;
+  EXPECT_NE(testing_support::read_file(out).find("--headless"), std::string::npos);
+
+  // Installed under a prefix and started from another folder, it reaches the menu.
+  const std::string prefix = dir.file("prefix");
+  ASSERT_EQ(std::system((std::string(QM_CMAKE) + " --install " + QM_BUILD_DIR + " --prefix " + prefix +
+                         " >/dev/null").c_str()),
+            0);
+  for (const char* f : {"bin/quellmarsh", "share/quellmarsh/rooms/order.txt", "share/quellmarsh/text/en",
+                        "share/quellmarsh/assets/sprites.json", "share/quellmarsh/generated/music/mus_menu.ogg",
+                        "share/applications/quellmarsh.desktop", "share/icons/hicolor/64x64/apps/quellmarsh.png"})
+    EXPECT_TRUE(std::filesystem::exists(prefix + "/" + f)) << f;
+  const std::string desktop = testing_support::read_file(prefix + "/share/applications/quellmarsh.desktop");
+  EXPECT_NE(desktop.find("Exec=quellmarsh"), std::string::npos);
+  EXPECT_NE(desktop.find("Icon=quellmarsh"), std::string::npos);
+  std::filesystem::create_directories(dir.file("saves"));
+  std::ofstream(dir.file("saves/true_config.ini")) << "[SKIPINTRO]\nSKIPINTRO=1\n";
+  std::ofstream(dir.file("saves/game.ini")) << "";
+  std::filesystem::create_directories(dir.file("elsewhere"));
+  const std::string run_installed = "cd " + dir.file("elsewhere") + " && " + prefix +
+                                    "/bin/quellmarsh --headless --frames 120 --savedir ../saves --dump-state d.json "
+                                    "2>" + out;
+  ASSERT_EQ(std::system(run_installed.c_str()), 0) << testing_support::read_file(out);
+  std::ifstream in(dir.file("elsewhere/d.json"));
+  const auto dump = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded());
+  EXPECT_EQ(dump["room"], "room_menu");
+  EXPECT_EQ(dump["globals"]["lang"], "en");  // the text tables were found
 }
 
 }  // namespace
