@@ -151,6 +151,8 @@ TEST(World, EveryArrivalStandsOnGround) {
     if (!eng::load_room_file(room_dir + "/" + e.room_name_of(room) + ".tmj", data, error)) continue;
     // The bus ride is a scene from the leader's arrival on: it keeps the controls and the leader hidden.
     if (e.room_name_of(room) == "room_bus") continue;
+    // So are the walks: markers march, and a walk played before leads on at once.
+    if (e.room_name_of(room).rfind("room_transition_hills", 0) == 0) continue;
     for (int code = 1; code <= 7; ++code) {
       const eng::PlacedObject* marker = nullptr;
       for (const auto& o : data.objects)

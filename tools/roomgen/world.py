@@ -385,13 +385,12 @@ def rooms():
     r.right_door("a")                      # -> transition_hills
     r.leader(160)
 
-    # The walks: the party wraps from x 1080 to -220 on an endless floor.
-    # Until the walk is played here, the road's ends are doors to the rooms
-    # before and after, so walking off neither end drops the leader.
+    # The walks: the party wraps from x 1080 to -220 (walking left, back the
+    # other way) on a floor longer than the strip, and the walk itself leads
+    # on to the next room or back; the rooms have no doors.
     for name in ("room_transition_hills", "room_transition_hills2"):
         r = room(name, w=1120, look="hills", bg=27, bg2=None, music=None)
         r.floor(-600, 1800, 180)
-        r.left_door("b", marker=False).right_door("a", marker=False)
         r.marker("a", 40).marker("b", 40)  # the walk starts here whichever way it was entered
         r.leader(40)
 
