@@ -16,6 +16,7 @@
 #include "overworld/follower.h"
 #include "overworld/mainchar.h"
 #include "overworld/scenery.h"
+#include "overworld/townsfolk.h"
 
 QM_REGISTER_KIND(obj_bus);
 QM_REGISTER_KIND(obj_bus_foreground);
@@ -157,7 +158,10 @@ void obj_bus_foreground::on_update() {
     if (const eng::KindId walker = field::kind_named("obj_walkingnpc"); walker != eng::no_kind)
       for (eng::Instance* i : e.all(walker)) {
         i->image_xscale = -1;
-        if (auto* w = dynamic_cast<obj_npc_parent*>(i)) w->velX = -1;
+        if (auto* w = dynamic_cast<obj_walkingnpc*>(i)) {
+          w->wtimer = 250;
+          w->velX = -1;
+        }
       }
     if (!e.exists_kind(eng::kind_of<obj_fadeout>())) e.create<obj_fadeout>(0, 0);
     const auto* leader = e.first<obj_mainchar>();

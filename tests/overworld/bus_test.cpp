@@ -6,6 +6,7 @@
 #include "overworld/doors.h"
 #include "overworld/mainchar.h"
 #include "overworld/scenery.h"
+#include "overworld/townsfolk.h"
 #include "tests/overworld/field_fixture.h"
 
 namespace {
@@ -42,6 +43,7 @@ struct Ride {
   bool ended = false;
   double d_timer_at_talk_end = -1;
   bool avery_walked_out = false;
+  double walker_wtimer = -1;  // a passenger's walk timer as it walks out
 
   Ride(double plot, std::vector<double> party, std::vector<int> hold = {60, 60, 60}) {
     Stage s;
@@ -52,6 +54,8 @@ struct Ride {
     s.solid(-400, 178, 1200, 40);
     auto* leader = s.engine.create<obj_mainchar>(60, 130);
     auto* ride = s.engine.create<obj_bus_foreground>(0, 0);
+    global.flag[4] = 1;  // passengers ride from day 2
+    const eng::InstanceId walker = s.engine.create<obj_walkingnpc>(200, 130)->id;
     markers = s.engine.count(eng::kind_of<obj_marker>());
     int open_for = 0;
     bool shaking = false;
@@ -78,6 +82,7 @@ struct Ride {
       }
       shaking = shake;
       if (auto* a = s.engine.find<obj_marker>(ride->a); a && a->velX < 0) avery_walked_out = true;
+      if (auto* w = s.engine.find<obj_walkingnpc>(walker); w && w->velX < 0 && walker_wtimer < 0) walker_wtimer = w->wtimer;
       (void)leader;
     }
     ended = s.engine.room_name() == "room42";
@@ -91,6 +96,7 @@ TEST(BusRide, TheFirstRideTalksThreeTimesAndEndsInRoom42) {
   EXPECT_EQ(r.talks, 3);
   EXPECT_EQ(r.markers, 2) << "the player and Avery board";
   EXPECT_TRUE(r.avery_walked_out);
+  EXPECT_EQ(r.walker_wtimer, 250) << "passengers walk out for 250 frames";
   EXPECT_DOUBLE_EQ(r.top_speed, 3) << "reaches 3 exactly, so the bumps start";
   EXPECT_GE(r.bumps, 5);
   EXPECT_GE(r.bumps_in_talks, 1) << "the bump clock runs on during the talks";
