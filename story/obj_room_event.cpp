@@ -10,6 +10,7 @@
 #include "story/flags.h"
 #include "battle/obj_battlecontroller.h"
 #include "overworld/follower.h"
+#include "story/room_event_act2.h"
 
 QM_REGISTER_KIND(obj_room_event);
 
@@ -99,7 +100,7 @@ void obj_room_event::on_update() {
   if (spec == 1) comment();
   else if (spec == 2) departure();
   else if (E().room_name() == "room_hills20B_miniboss") miniboss();
-  else turn_back();
+  else if (!room_event_act2(*this)) turn_back();
 }
 
 // The miniboss stands at the trigger's x; at x 640 he speaks (plot 11) and

@@ -25,6 +25,7 @@
 #include "overworld/follower.h"
 #include "overworld/mainchar.h"
 #include "overworld/pausemenu_draw.h"
+#include "story/scene.h"
 
 QM_REGISTER_KIND(obj_tix_cutscene_and_minigame);
 
@@ -88,14 +89,9 @@ bool fade_black() {
 
 bool fadein_exists() { return E().exists_kind(eng::kind_of<obj_persistentfadein>()); }
 
-void fade_song(double frames) { snd_volume(global.currentsong[1], 0, frames); }
-void stop_song() { snd_stop(global.currentsong[1]); }
-void loop_song(const char* file, double pitch) {
-  stop_song();
-  global.currentsong[0] = mus_init(file);
-  global.currentsong[1] = mus_loop(global.currentsong[0]);
-  if (pitch != 1) snd_pitch(global.currentsong[1], pitch);
-}
+void fade_song(double frames) { scene_song_fade(frames); }
+void stop_song() { scene_song_stop(); }
+void loop_song(const char* file, double pitch) { scene_song_loop(file, pitch); }
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "core/audio_functions.h"
+
 #include "core/draw_functions.h"
 #include "core/effects.h"
 #include "dialogue/message_sets.h"
@@ -232,6 +234,21 @@ void scene_end_restore(obj_scene& self, eng::InstanceId leader_marker) {
   global.interact = 0;
   self.holding = 0;
 }
+
+// ---------------------------------------------------------------- the current song
+
+void scene_song_loop(const std::string& file, double pitch) {
+  scene_song_stop();
+  global.currentsong[0] = mus_init(file);
+  global.currentsong[1] = mus_loop(global.currentsong[0]);
+  if (pitch != 1) snd_pitch(global.currentsong[1], pitch);
+}
+
+void scene_song_fade(double frames) { snd_volume(global.currentsong[1], 0, frames); }
+
+void scene_song_stop() { snd_stop(global.currentsong[1]); }
+
+bool scene_song_playing() { return snd_is_playing(global.currentsong[1]) != 0; }
 
 // ---------------------------------------------------------------- battles
 

@@ -118,6 +118,15 @@ void scene_leave(int keep = 0);
 // marker removed; interact 0; the scene no longer holding.
 void scene_end_restore(obj_scene& self, eng::InstanceId leader_marker);
 
+// ---- the current song
+// Stops the current song and loops "music/" + file as the current song, at a pitch.
+void scene_song_loop(const std::string& file, double pitch = 1);
+// Fades the current song to silence over `frames` frames; it keeps playing.
+void scene_song_fade(double frames);
+void scene_song_stop();
+// 1 while the current song plays.
+bool scene_song_playing();
+
 // ---- a battle from a scene
 // What the scene needs of the battle that the battle fills in: the encounter
 // set-up and the enemies made at a spawn point (steps 2 and 3 of the spawn
