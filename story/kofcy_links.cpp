@@ -1,13 +1,8 @@
 #include "story/kofcy_links.h"
 
+#include "battle/obj_wevr_enemy.h"
 #include "engine/runtime/collision.h"
 
-#if __has_include("battle/obj_wevr_enemy.h")
-#include "battle/obj_wevr_enemy.h"
-#define QM_HAVE_WEVR 1
-#endif
-
-#ifdef QM_HAVE_WEVR
 namespace {
 eng::Engine& E() { return eng::engine(); }
 }  // namespace
@@ -38,11 +33,3 @@ bool spider_landed(const eng::Instance& spider) {
 }
 
 bool spider_held(const eng::Instance& spider) { return static_cast<const obj_wevr_enemy&>(spider).cutscene == 1; }
-#else
-// Until the spider exists no room holds one.
-std::vector<eng::Instance*> scene_spiders() { return {}; }
-void spider_hold(eng::Instance&, double) {}
-void spider_release(eng::Instance&) {}
-bool spider_landed(const eng::Instance&) { return true; }
-bool spider_held(const eng::Instance&) { return false; }
-#endif

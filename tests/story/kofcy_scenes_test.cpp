@@ -12,6 +12,7 @@
 #include "dialogue/obj_dialoguer.h"
 #include "dialogue/obj_writer.h"
 #include "engine/gfx/draw.h"
+#include "battle/obj_wevr_enemy.h"
 #include "overworld/actor.h"
 #include "overworld/examine.h"
 #include "overworld/follower.h"
@@ -161,6 +162,68 @@ TEST(KofcyTakesMelphis, MelphisLeavesAndAveryStaysIfHeCame) {
     run.step(30);
     run.release(SDLK_RIGHT);
     EXPECT_GT(first<obj_mainchar>(run)->x, x0 + 30);
+  }
+}
+
+TEST(KofcyTakesMelphis, TheSpidersHangWhileHeTalksThenDropAndWalkingOnStartsTheirBattle) {
+  party = {16, 2, 4};
+  Game run("room_forest3", prepare_party);
+  run.step(1);
+  // The room's spawner makes two; where it does not yet, the test hangs two up.
+  const bool spawned = count<obj_wevr_enemy>(run) > 0;
+  if (!spawned)
+    for (double x : {260, 290}) run.engine->create<obj_wevr_enemy>(x, 118);
+  run.step(2);
+  const auto spiders = run.engine->all(eng::kind_of<obj_wevr_enemy>());
+  ASSERT_EQ(spiders.size(), 2u);
+  run.step(100);
+  for (eng::Instance* s : spiders) {
+    EXPECT_EQ(static_cast<obj_wevr_enemy*>(s)->cutscene, 1);
+    EXPECT_EQ(s->y, -50);
+  }
+  ASSERT_TRUE(run.step_until([&] {
+    page(run);
+    return first<obj_kofcy_cutscene1>(run) == nullptr;
+  }, 3000));
+  for (eng::Instance* s : run.engine->all(eng::kind_of<obj_wevr_enemy>())) {
+    const auto* w = static_cast<obj_wevr_enemy*>(s);
+    EXPECT_EQ(w->cutscene, 0);
+    EXPECT_EQ(w->web, 0);
+    EXPECT_EQ(w->grounded, 1);
+  }
+  EXPECT_EQ(global.battle, 0);
+  if (!spawned) return;
+  run.hold(SDLK_RIGHT);
+  EXPECT_TRUE(run.step_until([] { return global.battle == 1; }, 600));
+}
+
+// The taking goes on however the spiders come down: landed while Kofcy is
+// still in view, or none in the room at all.
+TEST(KofcyTakesMelphis, GoesOnWhenTheSpidersLandEarlyOrThereAreNone) {
+  for (const bool none : {false, true}) {
+    SCOPED_TRACE(none ? "no spider" : "landed early");
+    party = {16, 2, 4};
+    Game run("room_forest3", prepare_party);
+    run.step(1);
+    if (count<obj_wevr_enemy>(run) == 0)
+      for (double x : {260, 290}) run.engine->create<obj_wevr_enemy>(x, 118);
+    if (none)
+      for (eng::Instance* s : run.engine->all(eng::kind_of<obj_wevr_enemy>())) run.engine->destroy(*s);
+    bool dropped = false, landed_in_view = false;
+    ASSERT_TRUE(run.step_until([&] {
+      auto* scene = first<obj_kofcy_cutscene1>(run);
+      if (!scene) return true;
+      if (scene->con == 2 && !none && !dropped) {
+        for (eng::Instance* s : run.engine->all(eng::kind_of<obj_wevr_enemy>())) s->y = 180;
+        dropped = true;
+      }
+      if (scene->con == 3 && !scr_offscreen(scene->x, scene->y, 70)) landed_in_view = true;
+      page(run);
+      return false;
+    }, 3000));
+    if (!none) EXPECT_TRUE(landed_in_view);
+    EXPECT_EQ(global.plot, 17);
+    EXPECT_EQ(global.interact, 0);
   }
 }
 
