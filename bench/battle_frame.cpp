@@ -1,12 +1,13 @@
 // One battle frame in the enemy phase: the controller, the leader and two
-// followers, three enemies and 60 bullets, on a floor, drawn by the null renderer.
+// followers, three enemies and 200 regular bullets (steering seeds, which
+// live until they hit), on a floor, drawn by the null renderer.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_sprites.h"
 
 #include "battle/battle.h"
 #include "battle/obj_battlecontroller.h"
-#include "battle/obj_bulletparent.h"
+#include "battle/obj_bulletregular.h"
 #include "battle/obj_enemy_parent.h"
 #include "core/global.h"
 #include "engine/runtime/engine.h"
@@ -34,10 +35,10 @@ void build_battle(eng::Engine& e) {
     global.enemyhp[static_cast<size_t>(k)] = global.enemymaxhp[static_cast<size_t>(k)] = 50;
     global.einstance[static_cast<size_t>(k)] = en->id;
   }
-  for (int k = 0; k < 60; ++k) {
-    auto* b = e.create<obj_bulletparent>(-300 + 10 * k, 100 + (k % 7) * 10);
+  for (int k = 0; k < 200; ++k) {
+    auto* b = e.create<obj_bulletregular>(-300 + 5 * k, 100 + (k % 7) * 10);
+    b->type = 7;
     b->sprite_index = 901;
-    b->hspeed = (k % 2 == 0) ? 0.5 : -0.5;
   }
   e.step();  // the leader puts the view on itself first
   scr_battle_start(0, 0);
@@ -50,7 +51,11 @@ void BM_BattleFrame(benchmark::State& state) {
   eng::Engine e;
   build_battle(e);
   if (!battle_controller()) state.SkipWithError("no battle");
-  for (auto _ : state) e.step();
+  for (auto _ : state) {
+    global.inv = 1e9;  // the seeds pass through the leader and stay
+    e.step();
+  }
+  if (e.count(eng::kind_of<obj_bulletregular>()) != 200) state.SkipWithError("bullets were lost");
   if (!battle_controller()) state.SkipWithError("the battle ended");
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
