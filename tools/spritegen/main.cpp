@@ -266,6 +266,49 @@ void spider_leg(double hx, double hy, double kx, double ky, double fx, double fy
   line(kx, ky, fx, fy, c, 1);
 }
 
+// The field critter: a small round burrower in the hills' ochre, facing
+// right, with a tuft, a striped tail and four short legs that trot in turn.
+void critter(double x0, double w, double h, const FigureStyle& s, int f) {
+  const Rgb outline = s.accent.scaled(0.6), base = s.body, shade = s.body.scaled(0.75), light = s.body.scaled(1.2);
+  const double b = h - 1;
+  if (s.pose == "dead") {
+    // on its back, legs up
+    disc(x0 + w * 0.5, b - 3, w * 0.3 + 1, outline);
+    disc(x0 + w * 0.5, b - 3, w * 0.3, base);
+    rect(x0 + w * 0.3, b - 4, x0 + w * 0.7, b - 2, light);
+    for (double k : {0.3, 0.45, 0.55, 0.7}) rect(x0 + w * k, b - 8, x0 + w * k, b - 6, outline);
+    return;
+  }
+  const bool hurt = s.pose == "hurt";
+  const double bob = (!hurt && f % 2 == 1) ? 1 : 0, cy = b - 5 - bob;
+  // legs: the near and far pair swap on the walk
+  for (int i = 0; i < 4; ++i) {
+    const double lx = x0 + w * (0.3 + 0.13 * i), lift = (s.pose == "walk" && (i + f) % 2 == 0) ? 1 : 0;
+    rect(lx, b - 2 - lift, lx, b - lift, i % 2 ? outline : shade);
+  }
+  // tail with a stripe
+  line(x0 + w * 0.22, cy, x0 + 1, cy - 3 + bob, outline, 2);
+  rect(x0 + 1, cy - 4 + bob, x0 + 2, cy - 3 + bob, s.accent);
+  // body: outline, base, shade under, light on the back
+  disc(x0 + w * 0.5, cy, w * 0.3 + 1, outline);
+  disc(x0 + w * 0.5, cy, w * 0.3, base);
+  rect(x0 + w * 0.3, cy + 1, x0 + w * 0.72, cy + 2, shade);
+  rect(x0 + w * 0.38, cy - 3, x0 + w * 0.55, cy - 3, light);
+  // head, ear and tuft
+  disc(x0 + w * 0.78, cy - 1, 2.5, outline);
+  disc(x0 + w * 0.78, cy - 1, 2, base);
+  rect(x0 + w * 0.72, cy - 5, x0 + w * 0.74, cy - 3, outline);
+  rect(x0 + w * 0.55, cy - 5, x0 + w * 0.6, cy - 5, s.accent);
+  // eye and nose
+  if (hurt) {
+    line(x0 + w * 0.8 - 1, cy - 3, x0 + w * 0.8 + 1, cy - 1, black);
+    line(x0 + w * 0.8 - 1, cy - 1, x0 + w * 0.8 + 1, cy - 3, black);
+  } else {
+    rect(x0 + w * 0.82, cy - 2, x0 + w * 0.82, cy - 2, black);
+  }
+  rect(x0 + w - 2, cy, x0 + w - 2, cy, outline);
+}
+
 void spider(double x0, double w, double h, const FigureStyle& s, int f) {
   const std::string& p = s.pose;
   const Rgb base = s.body, shade = s.body.scaled(0.7), light = s.body.scaled(1.45), outline = s.body.scaled(0.35);
@@ -629,7 +672,8 @@ void bon_bust(double cx, double top, double h, int eyes, int mouth) {
 void figure(double x0, double w, double h, const json& recipe, int f, int frames) {
   FigureStyle s{rgb_of(recipe, "colour", {}), rgb_of(recipe, "colour2", {}), text_of(recipe, "who"),
                 text_of(recipe, "pose")};
-  if (s.who == "kvist" || s.who == "critter") return bush(x0, w, h, s, f);
+  if (s.who == "kvist") return bush(x0, w, h, s, f);
+  if (s.who == "critter") return critter(x0, w, h, s, f);
   if (s.who == "wevr") return spider(x0, w, h, s, f);
   if (s.who == "andriano" && s.pose == "swing") return andriano_swing(x0, w, h, recipe, f, frames);
   if (is_bon(s.who)) {
@@ -911,6 +955,76 @@ bool scenery_art(const std::string& kind, double x0, double w, double h, const j
     disc(cx, cy, r, c.scaled(0.6));
     disc(cx, cy, r - 1, c);
     disc(cx - r * 0.35, cy - r * 0.35, std::max(1.0, r * 0.25), c.scaled(1.5));
+    return true;
+  }
+  if (kind == "spikes") {
+    // a row of sharp stone thorns on a rooted base, lit from the left, row by
+    // row so the points stay crisp
+    const int n = std::max(1, static_cast<int>(std::round(w / 7)));
+    const double step = w / n, base = h - 3;
+    for (int i = 0; i < n; ++i) {
+      const double l = x0 + std::round(i * step), r = x0 + std::round((i + 1) * step) - 1, m = std::floor((l + r) / 2);
+      const double top = (i % 2) ? 2 : 0;
+      for (double yy = top; yy <= base; ++yy) {
+        const double half = std::floor((yy - top) / (base - top) * (r - l) / 2);
+        rect(m - half, yy, m + half, yy, c.scaled(0.45));
+        if (half >= 1) rect(m - half + 1, yy, m + half - 1, yy, c);
+        if (half >= 1) rect(m - half + 1, yy, m - half + 1, yy, c.scaled(1.4));
+      }
+      rect(m, top, m, top, c2);
+    }
+    rect(x0, h - 3, x0 + w - 1, h - 1, c.scaled(0.4));
+    rect(x0, h - 3, x0 + w - 1, h - 3, c.scaled(0.65));
+    return true;
+  }
+  if (kind == "fanghead") {
+    // a dark round head with two glowing eyes and a pair of pale fangs; frame 1 the eyes lit
+    disc(cx, cy, std::min(w, h) / 2 - 1, c.scaled(0.5));
+    disc(cx, cy, std::min(w, h) / 2 - 2, c);
+    disc(cx - 2, cy - 3, 2, c.scaled(1.3));
+    rect(cx - 7, cy - 8, cx - 5, cy - 5, c.scaled(0.5));
+    rect(cx + 5, cy - 8, cx + 7, cy - 5, c.scaled(0.5));
+    const Rgb glow = f == 1 ? c2 : c2.scaled(0.6);
+    disc(cx - 3.5, cy - 1, 1.5, glow);
+    disc(cx + 3.5, cy - 1, 1.5, glow);
+    rect(cx - 3.5, cy - 1, cx - 3.5, cy - 1, white);
+    rect(cx + 3.5, cy - 1, cx + 3.5, cy - 1, white);
+    rect(cx - 3, cy + 3, cx + 3, cy + 3, c.scaled(0.4));
+    draw_set_colour(Rgb{235, 230, 215}.bgr());
+    draw_triangle(cx - 3, cy + 3, cx - 1, cy + 3, cx - 2, cy + 6, false);
+    draw_triangle(cx + 1, cy + 3, cx + 3, cy + 3, cx + 2, cy + 6, false);
+    return true;
+  }
+  if (kind == "batwing") {
+    // one wing from its root at the right edge, reaching left: three fingers
+    // with membrane between them, glowing veins; later frames spread wider
+    const double k = frames > 1 ? static_cast<double>(f) / (frames - 1) : 1;
+    const double rx = x0 + w - 1, ry = cy;
+    const double tips[3][2] = {{x0 + 1, cy - 6 * k - 1}, {x0 + w * 0.25, cy + 2 + 3 * k}, {x0 + w * 0.6, cy + 5 + 2 * k}};
+    draw_set_colour(c.scaled(0.55).bgr());
+    draw_triangle(rx, ry - 2, tips[0][0], tips[0][1], tips[1][0], tips[1][1], false);
+    draw_triangle(rx, ry - 2, tips[1][0], tips[1][1], tips[2][0], tips[2][1], false);
+    draw_set_colour(c.bgr());
+    draw_triangle(rx, ry - 1, tips[0][0] + 2, tips[0][1] + 1, tips[1][0], tips[1][1] - 1, false);
+    draw_triangle(rx, ry - 1, tips[1][0] + 1, tips[1][1] - 1, tips[2][0], tips[2][1] - 1, false);
+    for (const auto& t : tips) line(rx, ry - 2, t[0], t[1], c.scaled(0.4));
+    line(rx - 2, ry - 2, (rx + tips[0][0]) / 2, (ry + tips[0][1]) / 2, c2);
+    return true;
+  }
+  if (kind == "iris") {
+    // a ring of iris that drifts about the eye and back; frame 1 centred
+    const double k = frames > 1 ? static_cast<double>(f) / (frames - 1) : 0;
+    const double a = k * 4 * M_PI, reach = f == 1 ? 0 : 5 * std::sin(k * M_PI);
+    const double ix = cx + std::cos(a) * reach, iy = cy + std::sin(a) * reach * 0.6;
+    draw_set_colour(c.scaled(0.5).bgr());
+    draw_circle(ix, iy, w * 0.22, true);
+    draw_set_colour(c.bgr());
+    draw_circle(ix, iy, w * 0.2, true);
+    for (int i = 0; i < 6; ++i) {
+      const double va = i * M_PI / 3 + k;
+      rect(ix + std::cos(va) * w * 0.13, iy + std::sin(va) * w * 0.13, ix + std::cos(va) * w * 0.13,
+           iy + std::sin(va) * w * 0.13, c2);
+    }
     return true;
   }
   if (kind == "vine") {
