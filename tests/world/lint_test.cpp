@@ -141,6 +141,12 @@ TEST(RoomLint, EachFaultFails) {
          w.rooms["room_one"].push_back({"obj_readable", 200, 160});
        },
        "another thing that opens a conversation"},
+      {"a critter beside a spawner",
+       [](World& w) {
+         w.rooms["room_one"].push_back({"obj_chaseenemy", 300, 100});
+         w.rooms["room_one"].push_back({"obj_smallenemy", 100, 160});
+       },
+       "both use enemy slot 0"},
       {"title card outside every area", [](World& w) { w.rooms["room_one"].push_back({"obj_titlecard", 0, 0}); },
        "title card in a room outside every area"},
       {"two spawners fighting over the enemy slots",

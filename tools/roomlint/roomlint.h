@@ -276,6 +276,9 @@ inline std::vector<Fault> lint(const std::string& order_file, const std::string&
     if (pickups > 1) fault(name, "holds more than one pickup: they would share one flag");
     if (detail::count_kind(r, "obj_afritact") > 0 && name != "room_hills8")
       fault(name, "holds a skill artifact, which only room_hills8 gives a flag of its own");
+    // The critter takes enemy slot 0, which a spawner's encounter fills too.
+    if (detail::count_kind(r, "obj_smallenemy") > 0 && detail::count_kind(r, "obj_chaseenemy") > 0)
+      fault(name, "holds a critter and an encounter spawner: both use enemy slot 0");
     // A counter opens for any owner of the controls in its room: nothing else
     // there may open a conversation.
     {
