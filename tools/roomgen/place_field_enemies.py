@@ -90,6 +90,18 @@ def check_spawner(room, data, x, y):
                 raise SystemExit(f"{room}: spawner slot {slot} within 150 px of {o['type']} at x {o['x']}")
 
 
+def same(data, layer, objs):
+    """Whether the room's layer already holds these objects, ids aside."""
+    old = next((l for l in data.get("layers", []) if l.get("type") == "objectgroup" and l.get("name") == layer), None)
+    if old is None:
+        return not objs
+    have = [(o.get("type"), o["x"], o["y"], {p["name"]: p["value"] for p in o.get("properties", [])})
+            for o in old.get("objects", [])]
+    want = [(o["kind"], o["x"], o["y"], {p["name"]: p["value"] for p in
+                                         [roomedit.prop(k, v) for k, v in o["props"].items()]}) for o in objs]
+    return have == want
+
+
 def main():
     sprites = place_things.sprite_table()
     rooms = {os.path.basename(p)[:-4] for p in glob.glob(os.path.join(roomedit.ROOMS, "*.tmj"))}
@@ -106,8 +118,11 @@ def main():
             if o["kind"] == "obj_chaseenemy":
                 # its enemies stand on the ground below it, their origins as high as a leader's
                 check_spawner(room, data, o["x"], o["y"] + SPAWNER_LIFT - 48)
+        hazards = place(room, data, HAZARDS.get(room, []), sprites)
+        if same(data, ENEMY_LAYER, enemies) and same(data, HAZARD_LAYER, hazards):
+            continue  # unchanged: the room keeps its object ids
         roomedit.put_layer(data, ENEMY_LAYER, enemies)
-        roomedit.put_layer(data, HAZARD_LAYER, place(room, data, HAZARDS.get(room, []), sprites))
+        roomedit.put_layer(data, HAZARD_LAYER, hazards)
         roomedit.save(room, data)
 
 
