@@ -81,6 +81,24 @@ void scene_remove_all_markers() {
   E().with<obj_marker>([](obj_marker& mk) { E().destroy(mk); });
 }
 
+obj_marker* scene_actor(eng::InstanceId handle) { return E().find<obj_marker>(handle); }
+
+void scene_pose(eng::InstanceId handle, int sprite, double speed) {
+  obj_marker* mk = scene_actor(handle);
+  if (!mk) return;
+  if (mk->sprite_index != sprite) mk->image_index = 0;
+  mk->sprite_index = sprite;
+  mk->image_speed = speed;
+}
+
+void scene_hide_party(bool hidden) {
+  if (obj_mainchar* l = scene_leader()) {
+    l->visible = !hidden;
+    if (hidden) l->velX = 0;
+  }
+  E().with<obj_caterpillarchar>([&](obj_caterpillarchar& f) { f.visible = !hidden; });
+}
+
 eng::InstanceId scene_wall(double x, double y, double scale) {
   auto* wall = E().create<obj_tile>(x, y);
   // The wall block: a 20 x 20 solid, never drawn, stretched downward.
@@ -94,6 +112,12 @@ eng::InstanceId scene_wall(double x, double y, double scale) {
 // ---------------------------------------------------------------- conversations
 
 void scene_open_box() { E().create<obj_dialoguer>(0, 0); }
+
+void scene_open_set(double set) {
+  global.msc = set;
+  scr_text(set);
+  scene_open_box();
+}
 
 void scene_say(int face, int expression, std::initializer_list<std::string> texts) {
   int slot = 0;

@@ -51,6 +51,12 @@ obj_marker* scene_marker(double x, double y, int sprite, double depth = 100);
 // Removes one actor handle (and sets it to none), or every marker at once.
 void scene_remove(eng::InstanceId& handle);
 void scene_remove_all_markers();
+// The marker of a handle, or null when it is gone.
+obj_marker* scene_actor(eng::InstanceId handle);
+// A marker shows the pose `sprite` at `speed`; a new pose starts at frame 0.
+void scene_pose(eng::InstanceId handle, int sprite, double speed = 0);
+// Hides or shows the leader (stopped when hidden) and every follower.
+void scene_hide_party(bool hidden);
 // A wall: an obj_tile at (x, y), 16 px wide, stretched vertically by `scale` (20 px a unit).
 eng::InstanceId scene_wall(double x, double y, double scale);
 
@@ -58,6 +64,8 @@ eng::InstanceId scene_wall(double x, double y, double scale);
 
 // A conversation on the message buffer as the caller filled it.
 void scene_open_box();
+// A conversation of message set `set` (msc set to it).
+void scene_open_set(double set);
 // Fills msg from slot 0 with a portrait change (face id 1 Avery, 3 Melphis,
 // 0 none) then the texts of the keys; the last gets the closing "/%" it has.
 void scene_say(int face, int expression, std::initializer_list<std::string> texts);

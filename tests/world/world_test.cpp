@@ -62,11 +62,11 @@ TEST(World, EveryRoomOfThePlayCanBeReached) {
   std::vector<std::string> order;
   std::string error;
   ASSERT_TRUE(eng::load_room_order(room_dir + "/order.txt", order, error)) << error;
-  // Start-up, the screens around play and the rooms of no road.
-  // The act's end screens are not played yet, so no door leads into them.
-  const std::set<std::string> apart = {"room_boot",       "room_intro",     "room_menu",     "room_gameover",
-                                       "room_act_i_end",  "room_act_ii_end", "room_lidgard0", "room_lidgard20",
-                                       "room_battletest", "room_battle_map", "room_map"};
+  // Start-up, the screens around play and the rooms of no road. Act I ends
+  // inside its walk, so no door leads to its end screen.
+  const std::set<std::string> apart = {"room_boot",       "room_intro",      "room_menu",     "room_gameover",
+                                       "room_act_i_end",  "room_lidgard0",   "room_lidgard20", "room_battletest",
+                                       "room_battle_map", "room_map"};
   std::string unreached;
   for (const auto& r : order)
     if (!apart.count(r) && !seen.count(r)) unreached += r + " ";
@@ -74,15 +74,16 @@ TEST(World, EveryRoomOfThePlayCanBeReached) {
 }
 
 TEST(World, EveryDoorLeadsWhereThePlayerCanAct) {
-  // A door never leads into a room without the leader (a screen, an empty
-  // dark room), where the game would stand still.
+  // A door never leads into a room without the leader (an empty dark room),
+  // where the game would stand still; an act's end screen plays by itself.
   std::string dead;
   for (const auto& [from, to] : roomlint::door_links(room_dir + "/order.txt", room_dir))
     for (const auto& room : to) {
       eng::RoomData data;
       std::string error;
       if (!eng::load_room_file(room_dir + "/" + room + ".tmj", data, error) ||
-          roomlint::detail::count_kind(data, "obj_mainchar") == 0)
+          (roomlint::detail::count_kind(data, "obj_mainchar") == 0 &&
+           roomlint::detail::count_kind(data, "obj_act_ii_end") == 0))
         dead += from + " -> " + room + " ";
     }
   EXPECT_EQ(dead, "");

@@ -539,28 +539,40 @@ def rooms():
     # The rest: a save point at (480, 190) stands on the ground. Its door-table way leads to the
     # pit (23a, or 23b once the pit was fallen through); the road goes on
     # three rooms ahead to forest24.
-    r = forest("room_forest22", 960, [(0, 210), (960, 210)], right="e")
+    # The rest scene stands at x 100: the road arrives at x 250, so the
+    # leader and Avery walk in to their seats.
+    r = room("room_forest22", w=960, **FOREST)
+    r.profile([(0, 210), (960, 210)])
+    r.left_door("b", at=250)
+    r.right_door("e")
+    r.leader(480)
     r.side_door("x", 780, 720)             # down to the pit
-    # The firecracker: the floor at y 300, dust strips at y 298-322.
-    r = forest("room_forest23a", 960, [(0, 300), (960, 300)], h=360, left="x", right=None)
-    r.leader(800)
-    # The pit's bottom: a shaft at x 100-200 falls out below the floor (a door
-    # below the room's height leads to forest12); the ledge on the right at
-    # y 280 (Avery at (500, 231)) leads back up to forest22.
-    r = room("room_forest23b", w=640, h=480, **FOREST)
-    r.floor(0, 100, 280)
-    r.floor(200, 640, 280)
+    # The firecracker: the floor at y 300, dust strips at y 298-322. The way
+    # in is from the right (the scene's trigger is the leader at or left of
+    # its x 640, and the firecracker flies off to the left); the rocks close
+    # the path at the left.
+    r = room("room_forest23a", w=960, h=360, **FOREST)
+    r.profile([(0, 300), (960, 300)])
     r.edge_walls(right=False)
-    r.door("x", 100, 500, 560, width=100)  # below the floor, across the shaft -> forest12
+    r.right_door("x")                      # -> forest22 (door table)
+    r.leader(910)
+    # The pit's bottom: a shaft at x 285-335 falls out below the floor (a
+    # door below the room's height leads to forest12);
+    # Avery lands left of it at x 250 and runs to 270; the ledge on the right
+    # at y 280 (Avery at (500, 231)) leads back up to forest22.
+    r = room("room_forest23b", w=640, h=480, **FOREST)
+    r.floor(0, 285, 280)
+    r.floor(335, 640, 280)
+    r.edge_walls(right=False)
+    r.door("x", 285, 500, 560, width=50)   # below the floor, across the shaft -> forest12
     r.right_door("x", y1=120, y2=280)      # -> forest22
-    r.leader(150, y=60)                    # falls in from the top (visit 2)
+    r.leader(310, y=58)                    # falls in from the top (visit 2)
     forest("room_forest24", 960, [(0, 200), (300, 200), (380, 160), (600, 160), (680, 200), (960, 200)], left="f")
     forest("room_forest27", 960, [(0, 200), (240, 200), (320, 160), (960, 160)], right="a~")
     forest("room_forest28", 960, [(0, 200), (300, 200), (400, 140), (700, 140), (780, 180), (960, 180)], left="b~", kind=DEEP)
-    # The end of the road in this chapter: the deep forest closes; the act's
-    # end screen is not played yet, and a door into its dark room would leave
-    # the player nothing to do.
-    forest("room_forest44", 960, [(0, 200), (960, 200)], kind=DEEP, right=None)
+    # The end of the road in this chapter: on to the act II end screen, the
+    # song fading so that the screen's own track plays there.
+    forest("room_forest44", 960, [(0, 200), (960, 200)], kind=DEEP, right="a~")
 
     # ---------------------------------------------------------- end screens
     for name in ("room_act_ii_end", "room_act_i_end"):

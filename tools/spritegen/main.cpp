@@ -1505,6 +1505,31 @@ void thing(const std::string& kind, double x0, double w, double h, const json& r
     if (shape == "hearts") label(cx, cy, "♥", c, w);
     return;
   }
+  if (kind == "firecracker") {
+    // A paper tube lying on its side with a band, the fuse at its left end and
+    // a spark that flickers from frame to frame.
+    const double top = cy - 2, bottom = cy + 2;
+    rect(x0 + 4, top, x0 + w - 2, bottom, c);
+    rect(x0 + w / 2, top, x0 + w / 2 + 1, bottom, c2);
+    line(x0 + 4, top, x0 + w - 2, top, c.scaled(1.3));
+    line(x0 + 1, cy - 1, x0 + 3, cy, Rgb{90, 70, 50});
+    disc(x0 + 1, cy - 2, f % 2 ? 1.5 : 1.0, f % 2 ? Rgb{255, 230, 120} : Rgb{255, 150, 40});
+    return;
+  }
+  if (kind == "rocks") {
+    // A heap of boulders filling the box, the bigger ones at the bottom.
+    const double r = w / 4.0;
+    for (int row = 0; row * r * 1.5 < h - r; ++row) {
+      const double y = h - r - row * r * 1.5;
+      const int n = std::max(1, 3 - row / 2);
+      for (int i = 0; i < n; ++i) {
+        const double x = x0 + w * (i + 0.5) / n + ((row % 2) ? r * 0.3 : -r * 0.3);
+        disc(x, y, r * (1.05 - row * 0.08), c.scaled(0.8 + 0.1 * ((i + row) % 3)));
+        disc(x - r * 0.3, y - r * 0.35, r * 0.25, c2);
+      }
+    }
+    return;
+  }
   if (kind == "bullet" || kind == "drop" || kind == "leaf" || kind == "gem" || kind == "moon") {
     if (kind == "drop") return rect(cx - std::max(0.5, w / 4.0), 0, cx + std::max(0.5, w / 4.0) - 1, h - 1, c, 0.8);
     if (kind == "leaf") {

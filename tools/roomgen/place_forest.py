@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Places the forest's scenes: the pit. Each room's "forest"
+layer is rewritten whole, so the script can be rerun on any version of the
+rooms.
+
+The layer comes after the party and the music zone: the scenes stop the
+song the zone started and read the leader and the followers.
+
+    python3 tools/roomgen/place_forest.py
+
+The roof scene and Melphis's game are built but placed nowhere: both hold
+the controls with no way on.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import roomedit  # noqa: E402
+
+obj = roomedit.obj
+
+
+def point(kind, x, y, **props):
+    return obj(kind, x, y, props=props, point=True)
+
+
+PLACES = {
+    # Entered from the right: the trigger is the leader at x 640 or less, and
+    # the wall 34 px left of it stops him just there. The rocks that close the
+    # path stand left of the wall, on the rumbling layer (depth 199).
+    "room_forest23a": [
+        obj("obj_scenery", 556, 220, 48, 80, props={"sprite": "spr_forest_rocks", "depth": 199}),
+        point("obj_firecracker_cutscene", 640, 300),
+    ],
+    "room_forest23b": [point("obj_firecracker_cutscene", 320, 280)],
+}
+
+
+def main():
+    for name, objects in sorted(PLACES.items()):
+        room = roomedit.load(name)
+        roomedit.put_layer(room, "forest", objects)
+        roomedit.save(name, room)
+
+
+if __name__ == "__main__":
+    main()
