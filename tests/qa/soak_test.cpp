@@ -262,9 +262,11 @@ TEST(Soak, WalkingOffEitherEndNeverDropsTheLeaderOutOfTheRoom) {
       }
       const auto* leader = run.engine->first<obj_mainchar>();
       const eng::Engine& e = *run.engine;
-      if (!leader)
-        lost << room << (side == SDLK_LEFT ? " left" : " right") << ": no leader in " << e.room_name() << "\n";
-      else if (leader->y > e.room_height || leader->x < -80 || leader->x > e.room_width + 80)
+      const bool end_screen = e.room_name() == "room_act_ii_end";  // the road's end: a screen, no field
+      if (!leader) {
+        if (!end_screen)
+          lost << room << (side == SDLK_LEFT ? " left" : " right") << ": no leader in " << e.room_name() << "\n";
+      } else if (leader->y > e.room_height || leader->x < -80 || leader->x > e.room_width + 80)
         lost << room << (side == SDLK_LEFT ? " left" : " right") << ": the leader is at (" << leader->x << ", "
              << leader->y << ") in " << e.room_name() << " (" << e.room_width << "x" << e.room_height << ")\n";
     }
