@@ -234,7 +234,7 @@ TEST(TransitionWalk, TheConsequencesWalkByRoute) {
     }
     EXPECT_EQ(sets, (std::vector<double>{40, 41, 48}));
     EXPECT_EQ(run.engine->room_name(), "room_faintcutscene");
-    EXPECT_EQ(global.plot, 14);
+    EXPECT_EQ(global.plot, 15);  // 14 from the walk, 15 as the faint's room begins
     // The fade is black after 125 frames; the faint holds it to its 500th.
     ASSERT_GT(black_at, 0);
     EXPECT_NEAR(frames - black_at, 500 - 125, 3);
