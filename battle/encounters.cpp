@@ -1,10 +1,12 @@
 // The encounter and enemy type tables, targeting, and the battle's links
 // into the party rules.
 #include <array>
+#include <cmath>
 
 #include "battle/battle.h"
 #include "battle/obj_enemy_parent.h"
 #include "core/global.h"
+#include "core/items.h"
 #include "core/lang.h"
 #include "engine/runtime/engine.h"
 
@@ -82,6 +84,8 @@ void scr_enemy_setup(obj_enemy_parent& self) {
     global.enemygild[k] = s.gild;
     global.mercymod[k] = 0;
     global.mercymax[k] = 100;
+    // Armour 2 promises a quarter more gild.
+    if (scr_armorcheck_equipped_party(2) > 0) global.enemygild[k] += std::floor(s.gild / 4);
   }
   self.curhp = global.enemyhp[k];
   self.curmercy = global.mercymod[k];
@@ -105,9 +109,4 @@ void scr_targetall(AttackerFields& self) {
   for (size_t k = 0; k < party_size; ++k)
     if (global.charcantarget[k] == 1) global.targeted[k] = 1;
   self.mytarget = 4;
-}
-
-// Until the outcome records come: the enemy only leaves the battle.
-void scr_enemydefeat(obj_enemy_parent& self) {
-  if (self.myself >= 0 && self.myself < enemy_slot_count) global.enemy[static_cast<size_t>(self.myself)] = 0;
 }

@@ -118,8 +118,14 @@ void obj_npc_parent::on_user_event(int n) {
 
 bool scr_enemy_tiles(const eng::Instance& self) {
   auto& e = eng::engine();
-  const double x1 = self.x + field::sprite_width(self) / 2;
-  const double x2 = x1 + 40 * self.image_xscale;
+  // From the middle of its picture, 40 px ahead in its facing (an enemy faces by dir).
+  const auto* me = dynamic_cast<const obj_enemy_parent*>(&self);
+  const double facing = me ? (me->dir < 0 ? -1 : 1) : (self.image_xscale < 0 ? -1 : 1);
+  const double w = std::fabs(field::sprite_width(self));
+  const eng::SpriteInfo* info = e.sprites().get(self.sprite_index);
+  const double xo = (info ? info->xorigin : 0) * std::fabs(self.image_xscale);
+  const double x1 = self.x + (w / 2 - xo) * facing;
+  const double x2 = x1 + 40 * facing;
   const double top = e.collision().bbox(self).bottom;
   const double l = std::min(x1, x2), r = std::max(x1, x2);
   const bool ground = e.collision().collision_rectangle(l, top, r, top + 20, eng::kind_of<obj_tile>()) != nullptr;

@@ -10,19 +10,7 @@ QM_REGISTER_KIND(fx_enemy);
 QM_REGISTER_KIND(fx_probe);
 
 void fx_enemy::on_begin_update() {
-  const auto k = static_cast<size_t>(myself);
-  if (global.enemy[k] == 1 && leave < 1) {
-    if (global.mnfight == 0 && global.myfight == 1 && targeted == 0) {
-      scr_randomtarget2(*this);
-      target = mytarget;
-      targeted = 1;
-    }
-    if (global.mnfight == 1) global.mnfight = 2;
-    if (global.mnfight == 2 && attacked == 0) {
-      attacked = 1;
-      scr_turntimer(420);
-    }
-  }
+  if (takes_part()) protocol_take_part();
   if (global.myfight == 3) {
     if (actcon == 0) talktimer = 70;
     if (acting > 0 && actcon == 0) {
@@ -39,7 +27,6 @@ void fx_enemy::on_begin_update() {
 }
 
 void fx_enemy::on_user_event(int n) {
-  if (n == 12) scr_enemy_setup(*this);
   obj_enemy_parent::on_user_event(n);
 }
 

@@ -97,6 +97,8 @@ TEST(ActorPhysics, HitHook) {
   Stage s;
   auto* marker = s.put<obj_marker>(fixture::actor, 0, 0);
   auto* enemy = s.put<obj_enemy_parent>(fixture::actor, 50, 0);
+  global.enemy[0] = 1;
+  global.enemyhp[0] = global.enemymaxhp[0] = 50;
   auto* cleared = s.engine.create<obj_chaseenemy>(0, 0);
   auto* other = s.engine.create<obj_chaseenemy>(0, 0);
   cleared->alertcon = 0;
@@ -104,7 +106,7 @@ TEST(ActorPhysics, HitHook) {
   s.engine.user_event(*marker, 0);
   EXPECT_DOUBLE_EQ(cleared->alertcon, 0) << "an actor that ignores hits changes nothing";
   s.engine.user_event(*enemy, 0);
-  EXPECT_DOUBLE_EQ(enemy->hits, 1);
+  EXPECT_DOUBLE_EQ(enemy->state, 3) << "the hit rule ran: hurt";
   EXPECT_DOUBLE_EQ(cleared->alertcon, 1) << "a hit on an enemy of a cleared encounter arms every spawner";
   EXPECT_DOUBLE_EQ(other->alertcon, 1);
 }

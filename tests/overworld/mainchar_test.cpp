@@ -423,9 +423,11 @@ TEST(Leader, StompAndAttackOnEnemies) {
     obj_enemy_parent* e = c.critter ? s.put<obj_smallenemy>(fixture::actor, 190, 380)
                                     : s.put<obj_enemy_parent>(fixture::actor, 190, 380);
     e->grav = 0;
+    global.enemy[0] = 1;
+    global.enemyhp[0] = global.enemymaxhp[0] = 50;
     auto* l = s.engine.create<obj_mainchar>(200, 300);
-    s.step_until([&] { return e->hits > 0 || l->grounded == 1; }, 100);
-    EXPECT_EQ(e->hits > 0, c.stomped) << (c.critter ? "critter" : "enemy");
+    s.step_until([&] { return e->state == 3 || l->grounded == 1; }, 100);
+    EXPECT_EQ(e->state == 3, c.stomped) << (c.critter ? "critter" : "enemy");
     if (c.stomped) {
       EXPECT_DOUBLE_EQ(l->velY, -l->jumpHeight) << "bounced";
     }
@@ -434,10 +436,12 @@ TEST(Leader, StompAndAttackOnEnemies) {
   auto* l = leader_on_floor(s);
   auto* critter = s.put<obj_smallenemy>(fixture::actor, 215, 380);
   critter->grav = 0;
+  global.enemy[0] = 1;
+  global.enemyhp[0] = global.enemymaxhp[0] = 50;
   s.put<obj_marker>(fixture::actor, 212, 380)->grav = 0;  // an actor that ignores hits does not hide it
   s.tap(ACTION);
   s.step(3);
-  EXPECT_GT(critter->hits, 0) << "the attack box hits the critter";
+  EXPECT_DOUBLE_EQ(critter->state, 3) << "the attack box hits the critter";
   EXPECT_DOUBLE_EQ(l->attacking, 1);
 }
 
