@@ -193,7 +193,8 @@ TEST(KofcyTakesMelphis, TheSpidersHangWhileHeTalksThenDropAndWalkingOnStartsThei
   }
   EXPECT_EQ(global.battle, 0);
   if (!spawned) return;
-  run.hold(SDLK_RIGHT);
+  // They landed behind him (the spawner stands left of the scene): walking back to them starts it.
+  run.hold(SDLK_LEFT);
   EXPECT_TRUE(run.step_until([] { return global.battle == 1; }, 600));
 }
 
