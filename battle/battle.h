@@ -11,6 +11,7 @@ class obj_battlecontroller;
 class obj_npc_parent;
 class obj_enemy_parent;
 class obj_writer;
+struct PartyMember;
 
 // ---- start, phases and end
 
@@ -47,6 +48,14 @@ void scr_nextchar();
 void scr_battlecursor_memory_reset();
 // Removes an entry from a member's reserved item list.
 void scr_itemshift_temp(double entry, double slot);
+// Commit the Special (paying the previewed mana) or the item under the item
+// cursor for the member in turn, then pass the turn on.
+void scr_skillconsumeb();
+void scr_itemconsumeb();
+// The names of a member's reserved item list, for the item page.
+void scr_itemname_temp(double slot);
+// The command menus, run by the controller in each update of the command phase.
+void scr_battle_menus(obj_battlecontroller& bc);
 // The writer of the battle text box, on the message buffer.
 obj_writer* scr_battletext();
 obj_writer* scr_battletext_default();
@@ -66,6 +75,18 @@ void scr_targetall(AttackerFields& self);
 
 // The leader's real-time hit on the enemy touched.
 void scr_damage_enemy(obj_npc_parent& enemy);
+// Run in the acting member: the menu attack on the enemy it chose.
+void scr_battacking(PartyMember& self, double slot);
+// Run in the acting member: what an item, the spare or a battle skill does
+// (code as the menus committed it); leaves skill, caster and star on it.
+void scr_skill(PartyMember& self, double code, double caster);
+// Heal the member in the caller's star, or every member, with the popup and flash.
+void scr_healitemskill(PartyMember& self, double amount);
+void scr_healitemallskill(double amount);
+// Move a member's enemy target (or a caster's star) to a present enemy;
+// 1 (cancelattack) when none is present and the target is left at 3.
+double scr_retarget(double slot);
+double scr_retarget_skill(double& star);
 // Adds mercy to the enemy of a slot, with its popup.
 void scr_mercyadd(double slot, double amount);
 // Run in an enemy that leaves: rewards and outcome records.

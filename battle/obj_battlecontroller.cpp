@@ -26,6 +26,7 @@
 #include "overworld/follower.h"
 #include "overworld/mainchar.h"
 #include "overworld/ovcontroller.h"
+#include "overworld/party_battle.h"
 #include "overworld/party_member.h"
 
 QM_REGISTER_KIND(obj_battlecontroller);
@@ -360,13 +361,7 @@ void obj_battlecontroller::slide_states() {
   }
 }
 
-// The command menus' pages come with the command phase; here the turn passes
-// on from a member struck down while choosing.
-void obj_battlecontroller::command_menus() {
-  if (mana_flash > 0) mana_flash -= 1;
-  const double t = global.charturn;
-  if (t >= 0 && t <= 2 && global.chardead[slot_index(t)] == 1) scr_nextchar();
-}
+void obj_battlecontroller::command_menus() { scr_battle_menus(*this); }
 
 void obj_battlecontroller::escape_test() {
   if (global.mnfight != 2 || global.specialbattle != 0 || counted_spider()) return;
@@ -433,8 +428,9 @@ void scr_mnendturn() {
   }
   // 1. the party HP boxes come in
   if (auto* ov = E().first<obj_ovcontroller>(); ov && ov->charcon == 0) ov->charcon = 1;
-  // 2.-3.
+  // 2.-3. (the popups' staggering starts again each turn, so it never runs off)
   scr_battlecursor_memory_reset();
+  global.hittarget.fill(0);
   global.mnfight = 0;
   global.myfight = 0;
   global.bmenuno = 0;
@@ -546,6 +542,7 @@ void scr_battle_end() {
     if (PartyMember* pm = party_member(s)) {
       pm->support = 0;
       pm->battlemode = 0;
+      party_support_release(*pm, s);
     }
   }
   global.einstance_type.fill(eng::no_kind);
@@ -568,6 +565,8 @@ void scr_battle_leave() {
       if (PartyMember* pm = party_member(s)) {
         pm->bstate = 0;
         pm->battlemode = 0;
+        pm->support = 0;
+        party_support_release(*pm, s);  // the next battle starts from the true defence
       }
       remove_marker(*bc, s);
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/audio_functions.h"
 #include "core/global.h"
 #include "core/party.h"
 #include "engine/runtime/collision.h"
@@ -9,6 +10,7 @@
 #include "engine/runtime/mathutil.h"
 #include "overworld/field.h"
 #include "overworld/mainchar.h"
+#include "overworld/party_battle.h"
 #include "overworld/stand_ins.h"
 #include "overworld/terrain.h"
 
@@ -101,10 +103,11 @@ void obj_caterpillarchar::on_update() {
     if (y > foly[t + 1] + 1 && grounded == 0) velY = -1;
     bstate = 0;
   }
-  // 7. the party's turn: only turning with the leader
+  // 7. the party's turn: only turning with the leader; the battle step
   if (battlemode == 1 && global.mnfight == 0) {
     dir[0] = global.dir;
     for (int k = trail_length - 1; k >= 1; --k) dir[k] = dir[k - 1];
+    party_battle_step(*this, *this, static_cast<int>(myself), false);
   }
   // 8. regeneration
   if (dmgtimer > 0) dmgtimer -= 1;
@@ -126,6 +129,8 @@ void obj_caterpillarchar::on_end_update() {
   const bool swinging = leader && leader->grab == 2;
   const bool down = global.chardead[static_cast<size_t>(myself)] != 0;
   const bool swim = in_water == 1;
+  const bool avery = char_ == "Avery";
+  if (bstate != 4) item_pos = 0;
   // 1. opacity
   if (global.inv > 0 && hurt == 0 && !down && !swinging) image_alpha = 0.6;
   if (swinging && image_alpha > 0) image_alpha = std::max(0.0, image_alpha - 0.1);
@@ -152,6 +157,18 @@ void obj_caterpillarchar::on_end_update() {
   } else if (land_timer > 0 && landed == 1) {
     sprite_index = s.landing;
     land_timer -= 1;
+  } else if (bstate == 4 && !party_item_pose(*this, *this, s.item, swim ? 0.1 : 0.2)) {
+    // using an item
+  } else if (avery && bstate == 99) {
+    sprite_index = battle_pose::avery_shocked;
+  } else if (avery && bstate == 8) {
+    sprite_index = battle_pose::avery_support;
+    if (sprite_index != previous_sprite_) image_index = 0;
+    image_speed = image_index >= 6 ? 0 : 0.25;
+    if (image_index >= 6) image_index = 6;
+    if (eng::approx_eq(image_index, 3) && snd_is_playing(83) == 0) snd_play(83);
+  } else if (avery && bstate == 7) {
+    sprite_index = charisma == 0 ? battle_pose::avery_charisma : battle_pose::avery_grinning;
   } else if (grounded == 1) {
     if (walk == 1 || (leader && leader->sprite_index == leader->walkanim)) {
       sprite_index = s.walk;
@@ -198,6 +215,12 @@ void obj_caterpillarchar::on_animation_end() {
 void obj_caterpillarchar::on_draw() {
   eng::draw_self(*this);
   scr_draw_char_hiteffect(*this, static_cast<int>(myself));
+  party_overlays_under(*this, *this, static_cast<int>(myself));
+  draw_hurt();
+  party_overlays_over(*this, *this, static_cast<int>(myself));
+}
+
+void obj_caterpillarchar::draw_hurt() {
   if (hurt != 1) return;
   auto* leader = E().find<obj_mainchar>(parent);
   const bool drowning = leader && leader->drowned == 1;

@@ -31,7 +31,6 @@ class obj_caterpillarchar : public eng::Instance, public PartyMember {
   double blinkt = -0.9;
   double dmgsnd = 53;
   double deadsprite = 31;
-  double charisma = 0, c_frame = 0;
 
   void on_create() override;
   void on_update() override;
@@ -41,6 +40,7 @@ class obj_caterpillarchar : public eng::Instance, public PartyMember {
   void on_animation_end() override;
 
  private:
+  void draw_hurt();
   int previous_sprite_ = -1;
 };
 

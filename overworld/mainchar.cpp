@@ -16,6 +16,7 @@
 #include "overworld/field.h"
 #include "overworld/follower.h"
 #include "overworld/ovcontroller.h"
+#include "overworld/party_battle.h"
 #include "overworld/room_manager.h"
 #include "overworld/scenery.h"
 #include "overworld/stand_ins.h"
@@ -370,7 +371,8 @@ void obj_mainchar::free_play() {
     wallhit = 0;
     grab = 1;
   }
-  // 30. the battle actions belong to the battle half of the party objects.
+  // 30. the battle step: the command handed over in the action phase, Support
+  if (battlemode == 1) party_battle_step(*this, *this, 0, true);
   // 31.
   if (global.battle != 0) battlemode = 1;
   // 32.
@@ -427,10 +429,14 @@ void obj_mainchar::choose_sprite() {
   } else if (land_timer > 0 && landed == 1) {
     sprite_index = landing;
     land_timer -= 1;
+  } else if (bstate == 4 && !party_item_pose(*this, *this, battle_pose::leader_item, swim ? 0.1 : 0.2)) {
+    // using an item
   } else {
     image_xscale = global.dir;
     if (grounded == 1) {
-      if (velX == 0)
+      if (velX == 0 && battlemode == 1 && (bstate == 0 || bstate == 2))
+        set_sprite(battle_pose::leader_idle, 0.18);
+      else if (velX == 0)
         set_sprite(idle, 0);
       else
         set_sprite(walk, swim ? 0.09 : 0.18);
@@ -453,6 +459,7 @@ void obj_mainchar::on_end_update() {
   image_alpha = global.inv > 0 && hurt == 0 && global.chardead[0] == 0 ? 0.6 : 1;
   image_blend = darkify == 1 ? dark_tint : 0xFFFFFF;
   if (battlemode == 0) darkify = 0;
+  if (bstate != 4) item_pos = 0;
   choose_sprite();
   if (land_timer > 0) land_timer -= 1;
   if (global.interact > 1) image_speed = 0;
@@ -489,11 +496,13 @@ void obj_mainchar::on_draw() {
   auto& g = E().graphics();
   eng::draw_self(*this);
   scr_draw_char_hiteffect(*this, 0);
+  party_overlays_under(*this, *this, 0);
   if (hurt == 1) {
     const double shift = hurttimer <= 15 ? static_cast<double>(E().random().irandom(5)) : 0;
     const int tint = hurttimer > 2 && hurttimer <= 8 ? hurt_tint : 0xFFFFFF;
     g.draw_sprite_ext(sprite_index, image_index, x + shift, y, image_xscale, image_yscale, image_angle, tint, 1);
   }
+  party_overlays_over(*this, *this, 0);
   if (h_land == 1)
     g.draw_sprite_ext(field::sprite("spr_comical_stars"), std::floor(h_land_timer / 10), x, y + 10, 1, 1, 0, 0xFFFFFF,
                       1);

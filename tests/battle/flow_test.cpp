@@ -110,7 +110,9 @@ Timetable watch(Battle& b, uint64_t made, std::array<double, 3> before) {
     const int at = static_cast<int>(b.s.engine.frame() - 1 - made);
     for (int s = 0; s < 3; ++s) {
       PartyMember* pm = party_member(s);
-      if (pm && pm->bstate != before[static_cast<size_t>(s)] && !started[static_cast<size_t>(s)]) {
+      // An attack is carried out in the frame it is handed over: its swing shows it.
+      const bool acting = pm && (pm->bstate != before[static_cast<size_t>(s)] || pm->attacking == 1);
+      if (acting && !started[static_cast<size_t>(s)]) {
         started[static_cast<size_t>(s)] = true;
         t.starts.push_back(at);
       }

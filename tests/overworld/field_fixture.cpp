@@ -44,6 +44,8 @@ void add_sprites(eng::Engine& e) {
   figure(422, "spr_bon_grab_f", 7);
   figure(423, "spr_bon_swing", 8);
   figure(424, "spr_bon_hardland", 1);
+  figure(420, "spr_bon_idle_b", 4);
+  figure(421, "spr_bon_itemuse_b", 6);
   for (int n : {21, 28, 27, 24, 23, 26, 29, 46, 31, 30, 9, 16, 11, 13, 14, 15, 17, 18}) figure(n, "", 4);
   lib.add(info(tile, "spr_tile", 1, 16, 16, 0, 0, {0, 0, 15, 15}));
   eng::SpriteInfo r = info(ramp, "", 1, 16, 16, 0, 0, {0, 0, 15, 15});
