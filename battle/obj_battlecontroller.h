@@ -5,6 +5,7 @@
 // and slides the battle panels in and out.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/party.h"
 #include "engine/runtime/instance.h"
@@ -50,14 +51,41 @@ class obj_battlecontroller : public eng::Instance, public BattleSkillFields {
   std::array<eng::InstanceId, party_size> m{eng::noone, eng::noone, eng::noone};  // corpse markers
   std::array<int, 3> variable{};  // dimmed text, white, an unselected button
 
+  // ---- the panel's drawing
+  double cur_shine = 0;   // +1 each draw: cursor, arrow and marker frames
+  double s_siner = 0;     // +2 each draw: the edge lines and page arrows
+  double b_tutorial = 0;  // the tutorial text shown, 0 to 3
+  double t_img = 0;       // the tutorial's direction cycle, 0 to 4
+  int member_colour = 0;  // the HP colour of the member in turn, kept when none is
+
   void on_create() override;
   void on_update() override;
   void on_timer(int n) override;
+  void on_draw() override;
+
+  // A tutorial text as drawn: the text with its slots filled, and with a
+  // gamepad the glyphs over the blanks (offsets from the text's corner).
+  struct Tutorial {
+    struct Glyph {
+      int sprite;
+      double x, y;
+    };
+    std::string text;
+    std::vector<Glyph> glyphs;
+  };
+  Tutorial tutorial_text(int n, bool gamepad) const;
 
   // Whether the battle text writer exists (any writer before the first).
   bool battlewriter_exists() const;
 
  private:
+  void draw_tutorial();
+  void draw_boss_bar();
+  void draw_page_list();
+  void list_enemies(int colour, bool with_cursor, bool marker);
+  void list_members(int colour, bool with_cursor);
+  void list_items(int colour, bool with_cursor);
+  void list_acts();
   void victory_test();
   void victory_wait();
   void stage_upkeep();
