@@ -71,8 +71,23 @@ const Rgb black{20, 16, 24}, white{250, 250, 250}, skin{250, 214, 178};
 
 // Text that fits: the small font for small boxes, centred; a caption with
 // room to spare (max_h) grows by whole steps so its pixels stay square.
+// A heart of about `size` px, centred: the fonts have no such letter.
+void heart(double cx, double cy, double size, Rgb c) {
+  const double r = std::max(1.0, size / 4);
+  disc(cx - r, cy - r / 2, r, c);
+  disc(cx + r, cy - r / 2, r, c);
+  draw_set_colour(c.bgr());
+  draw_triangle(cx - 2 * r, cy - r / 4, cx + 2 * r, cy - r / 4, cx, cy + 1.6 * r, false);
+}
+
 void label(double cx, double cy, const std::string& text, Rgb c, double max_w, double max_h = 0) {
   if (text.empty()) return;
+  if (text == "♥") {
+    const double size = std::max(4.0, std::min(max_w, max_h > 0 ? max_h : max_w) * 0.8);
+    heart(cx + 1, cy + 1, std::min(size, 10.0), black);
+    heart(cx, cy, std::min(size, 10.0), c);
+    return;
+  }
   draw_set_font(font_find(max_w < 60 ? "fnt_small" : "main"));
   draw_set_halign(fa_center);
   draw_set_valign(fa_middle);
@@ -1608,6 +1623,18 @@ void thing(const std::string& kind, double x0, double w, double h, const json& r
       label(cx, cy, back ? "?" : text + std::to_string(f + 1), back ? white : c2, w - 4);
     } else if (kind == "hand") {
       for (int i = 0; i <= f; ++i) rect(x0 + 2 + i * 8, 2, x0 + 16 + i * 8, h - 3, c), frame_rect(x0 + 2 + i * 8, 2, x0 + 16 + i * 8, h - 3, white);
+    } else if (kind == "bar" && recipe.contains("slots")) {
+      // Frame 0 the frame with open windows over the recipe's slots, frame 1 the background.
+      if (f == 1) {
+        rect(x0 + 1, 1, x0 + w - 2, h - 2, c2);
+      } else {
+        frame_rect(x0, 0, x0 + w - 1, h - 1, c);
+        frame_rect(x0 + 1, 1, x0 + w - 2, h - 2, c.scaled(0.5));
+        for (const auto& slot : recipe["slots"])
+          if (slot.is_array() && slot.size() == 4)
+            frame_rect(x0 + slot[0].get<double>() - 1, slot[1].get<double>() - 1, x0 + slot[2].get<double>() + 1,
+                       slot[3].get<double>() + 1, c);
+      }
     } else if (kind == "bar") {
       rect(x0, 0, x0 + w - 1, h - 1, f == 0 ? c2 : c.scaled(0.3));
       frame_rect(x0, 0, x0 + w - 1, h - 1, f == 0 ? c : c2);
