@@ -349,15 +349,16 @@ void obj_battlecontroller::draw_boss_bar() {
   const double W = v.x + v.w + rp, top = v.y;
   const double maxhp = global.enemymaxhp[0] > 0 ? global.enemymaxhp[0] : 1;
   const double L = std::ceil(maxhp / 1.5);
+  // The frame goes first: its edge pieces are wider than the bar, which shows over them.
+  draw_window_charbox(W - 40 - L, top + 221, W - 40, top + 234, static_cast<int>(global.window_col),
+                      static_cast<int>(global.window_col2), static_cast<int>(global.window_col3),
+                      static_cast<int>(global.window_col4), 0);
   eng::draw_set_colour(eng::c_black);
   eng::draw_rectangle(W - 38 - L, top + 224, W - 50, top + 231, false);
   const double fill = std::clamp(global.enemyhp[0] / maxhp, 0.0, 1.0);
   const double left = W - 36 - L, right = W - 49;
   eng::draw_set_colour(eng::merge_colour(rgb(56, 112, 94), rgb(34, 177, 76), fill));
   if (fill > 0) eng::draw_rectangle(right - (right - left) * fill, top + 225, right, top + 229, false);
-  draw_window_charbox(W - 40 - L, top + 221, W - 40, top + 234, static_cast<int>(global.window_col),
-                      static_cast<int>(global.window_col2), static_cast<int>(global.window_col3),
-                      static_cast<int>(global.window_col4), 0);
   eng::draw_rectangle_colour(W - 51, top + 208, W - 24, top + 235, eng::c_black, eng::c_black, rgb(34, 177, 76),
                              rgb(34, 177, 76), false);
   eng::draw_sprite(spr_boss_icons, boss, W - 50, top + 204);
