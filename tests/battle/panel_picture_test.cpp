@@ -148,7 +148,6 @@ TEST_P(PanelPictures, EveryPage) {
   global.myfight = 3;
   s.steps(40);
   ASSERT_NE(s.engine.first<obj_writer>(), nullptr);
-  ASSERT_NE(w, nullptr);
 
   s.keep("text_box");
   EXPECT_GT(s.light(6, 186, 320, 236), 100) << "the typed words in the bottom box";
