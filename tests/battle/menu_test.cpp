@@ -285,7 +285,7 @@ TEST(BattleAttack, AttackCommitAndMenuAttackOnTheFixtureEnemy) {
   EXPECT_DOUBLE_EQ(global.mana, mana + 4) << "a tenth of 50, less the level";
   EXPECT_DOUBLE_EQ(global.hittarget[0], 1);
   EXPECT_DOUBLE_EQ(m.enemies[0]->state, 3);
-  EXPECT_DOUBLE_EQ(m.enemies[0]->hurttimer, 30);
+  EXPECT_DOUBLE_EQ(m.enemies[0]->hurttimer, 29) << "30, and one counted in its drawing";
   EXPECT_DOUBLE_EQ(m.b.leader->attacking, 1) << "the swing starts with it";
   bool popup = false;
   m.b.s.engine.with<obj_dmgwriter>([&](obj_dmgwriter& p) { popup = popup || p.xstart == m.enemies[0]->x; });
