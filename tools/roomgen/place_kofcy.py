@@ -14,6 +14,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import roomedit  # noqa: E402
+from place_field_enemies import same  # noqa: E402
 
 LAYER = "kofcy"
 
@@ -61,6 +62,8 @@ def layers():
 def main():
     for name, objects in sorted(layers().items()):
         room = roomedit.load(name)
+        if same(room, LAYER, objects):
+            continue  # unchanged: the room keeps its object ids
         roomedit.put_layer(room, LAYER, objects)
         roomedit.save(name, room)
 

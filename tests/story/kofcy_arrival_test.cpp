@@ -1,0 +1,238 @@
+// Kofcy's arrival in room_hills33 on the real game: the trigger, the
+// descent, the boss battle (ended here by the test, as an escape would),
+// the regrouping, Avery's angry walk and the end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "battle/battle.h"
+#include "battle/obj_battlecontroller.h"
+#include "battle/obj_kofcy_boss.h"
+#include "core/global.h"
+#include "core/save.h"
+#include "dialogue/obj_dialoguer.h"
+#include "dialogue/obj_writer.h"
+#include "engine/audio/audio.h"
+#include "overworld/actor.h"
+#include "overworld/field.h"
+#include "overworld/follower.h"
+#include "overworld/mainchar.h"
+#include "overworld/scenery.h"
+#include "story/obj_kofcy_firstmeeting.h"
+#include "tests/story/story_fixture.h"
+
+namespace {
+
+using story_test::Game;
+
+struct Start {
+  double plot = 14, c1 = 2, c2 = 4, text_speed = 2;
+};
+Start start;
+void prepare() {
+  global.plot = start.plot;
+  global.char_[1] = start.c1;
+  global.char_[2] = start.c2;
+  global.flag[12] = start.text_speed;
+}
+
+template <class T>
+size_t count(Game& run) {
+  return run.engine->all(eng::kind_of<T>()).size();
+}
+obj_kofcy_firstmeeting* scene(Game& run) { return run.engine->first<obj_kofcy_firstmeeting>(); }
+
+// What a run saw.
+struct Seen {
+  std::vector<double> sets;  // message sets opened, in order
+  std::vector<double> states;
+  bool story = false;        // the light-power story existed
+  bool shaker = false;
+  double min_pitch = 1;
+  int frames = 0;
+};
+
+// Walks right into the arrival and plays it to its end: every box paged as
+// fast as the writer allows, the boss battle left as soon as it runs.
+// `each` runs every frame with the scene (if any).
+Seen play(Game& run, const std::function<void(obj_kofcy_firstmeeting&)>& each = {}) {
+  Seen seen;
+  const int tiles = static_cast<int>(count<obj_tile>(run));
+  bool paging = false;
+  run.hold(SDLK_RIGHT);
+  run.step_until([&] {
+    ++seen.frames;
+    auto* s = scene(run);
+    if (!s) return true;
+    if (s->con >= 1) run.release(SDLK_RIGHT);
+    if (seen.states.empty() || seen.states.back() != s->con) seen.states.push_back(s->con);
+    if (d_ex() != 0 && (seen.sets.empty() || seen.sets.back() != global.msc)) seen.sets.push_back(global.msc);
+    seen.story = seen.story || field::exists("obj_lightpower_story");
+    seen.shaker = seen.shaker || count<obj_shaker>(run) > 0;
+    if (s->con == 5 && eng::audio().is_playing(22)) seen.min_pitch = std::min(seen.min_pitch, eng::audio().pitch(22));
+    if (each) each(*s);
+    if (s->con == 10 && battle_controller() && battle_controller()->timer[5] < 0) {
+      scr_battle_leave();
+      run.engine->with<obj_kofcy_boss>([&](obj_kofcy_boss& k) { run.engine->destroy(k); });
+    }
+    // One frame a call: a confirm pressed every other frame, each message typed out at once.
+    if (paging) {
+      run.release(SDLK_z);
+      paging = false;
+    } else if (d_ex() != 0) {
+      if (auto* w = run.engine->first<obj_writer>()) w->pos = w->length + 1;
+      run.hold(SDLK_z);
+      paging = true;
+    }
+    return false;
+  }, 6000);
+  run.release(SDLK_RIGHT);
+  EXPECT_EQ(static_cast<int>(count<obj_tile>(run)), tiles) << "the walls stay";
+  return seen;
+}
+
+double temp_save_plot(Game& run) {
+  std::ifstream in(run.dir.file(save_file_name(temp_slot)));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const SaveRead r = read_save_lines(lines, 0);
+  return r.ok ? r.state.plot : -1;
+}
+
+void expect_party_restored(Game& run, size_t followers) {
+  EXPECT_EQ(global.interact, 0);
+  EXPECT_EQ(count<obj_marker>(run), 0u);
+  auto* l = run.engine->first<obj_mainchar>();
+  ASSERT_NE(l, nullptr);
+  EXPECT_TRUE(l->visible);
+  EXPECT_EQ(l->cutscene, 0);
+  EXPECT_EQ(count<obj_caterpillarchar>(run), followers);
+  for (eng::Instance* f : run.engine->all(eng::kind_of<obj_caterpillarchar>())) EXPECT_TRUE(f->visible);
+}
+
+TEST(KofcyArrival, WithAveryAndMelphisTheStoryAndTheStompFollowTheBattle) {
+  start = {};
+  Game run("room_hills33", prepare);
+  const Seen seen = play(run);
+  EXPECT_EQ(scene(run), nullptr);
+  EXPECT_EQ(global.plot, 15);
+  EXPECT_EQ(seen.sets, (std::vector<double>{0, 48, 49, 50, 51})) << "0: the first line without a set";
+  for (double st : {4.0, 5.0, 10.0, 14.0, 15.0, 16.0, 17.0, 18.0, 19.0})
+    EXPECT_NE(std::find(seen.states.begin(), seen.states.end(), st), seen.states.end()) << "state " << st;
+  EXPECT_TRUE(seen.shaker);
+  EXPECT_EQ(global.char_[1], 2);
+  EXPECT_EQ(global.char_[2], 4);
+  expect_party_restored(run, 2);
+  EXPECT_EQ(temp_save_plot(run), 15);
+}
+
+TEST(KofcyArrival, WithMelphisAloneNoStoryAndStraightToTheWalkBack) {
+  start = {14, 4, 0};
+  Game run("room_hills33", prepare);
+  const Seen seen = play(run);
+  EXPECT_EQ(global.plot, 15);
+  EXPECT_FALSE(seen.story);
+  EXPECT_EQ(seen.sets, (std::vector<double>{0, 48, 49, 50}));
+  EXPECT_EQ(std::find(seen.states.begin(), seen.states.end(), 13.0), seen.states.end());
+  EXPECT_NE(std::find(seen.states.begin(), seen.states.end(), 19.0), seen.states.end());
+  expect_party_restored(run, 1);
+}
+
+TEST(KofcyArrival, WithoutMelphisTheControlsComeBackAtTheTrigger) {
+  for (const Start& s : {Start{14, 2, 0}, Start{14, 0, 0}}) {
+    start = s;
+    Game run("room_hills33", prepare);
+    ASSERT_NE(scene(run), nullptr);
+    const size_t tiles = count<obj_tile>(run);
+    run.hold(SDLK_RIGHT);
+    ASSERT_TRUE(run.step_until([&] { return run.engine->first<obj_mainchar>()->x >= 440; }, 600));
+    run.step(3);
+    EXPECT_EQ(scene(run), nullptr);
+    EXPECT_EQ(global.interact, 0);
+    EXPECT_EQ(count<obj_tile>(run), tiles);
+    const double x = run.engine->first<obj_mainchar>()->x;
+    run.step(10);
+    EXPECT_GT(run.engine->first<obj_mainchar>()->x, x + 10);
+    EXPECT_EQ(global.plot, 14);
+  }
+}
+
+TEST(KofcyArrival, FromFifteenOnItIsGoneAndNoWallStands) {
+  for (double plot : {15.0, 16.0}) {
+    start = {plot};
+    Game run("room_hills33", prepare);
+    EXPECT_EQ(scene(run), nullptr);
+    const size_t tiles = count<obj_tile>(run);
+    run.hold(SDLK_RIGHT);
+    run.step(200);
+    EXPECT_EQ(count<obj_tile>(run), tiles);
+    EXPECT_EQ(global.interact, 0);
+  }
+}
+
+// Melphis's place beside the leader is reached from the right as well.
+TEST(KofcyArrival, MelphisComesBackToHisPlaceFromTheRight) {
+  start = {14, 4, 0};
+  Game run("room_hills33", prepare);
+  bool moved = false;
+  const Seen seen = play(run, [&](obj_kofcy_firstmeeting& s) {
+    if (s.con == 12 && !moved) {
+      auto* m = run.engine->find<obj_marker>(s.m);
+      auto* b = run.engine->find<obj_marker>(s.b);
+      ASSERT_TRUE(m && b);
+      m->x = b->x + 120;
+      moved = true;
+    }
+  });
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(global.plot, 15);
+}
+
+// Avery's angry walk: 0.35 px a moving frame at text speed 1, 1.05 at 3; he
+// walks on after the set was paged through (play pages at once).
+TEST(KofcyArrival, AverysAngryWalkGoesByTheTextSpeed) {
+  struct Case {
+    double speed, step;
+  };
+  int frames[2] = {0, 0};
+  int i = 0;
+  for (const Case c : {Case{1, 0.35}, Case{3, 1.05}}) {
+    SCOPED_TRACE(c.speed);
+    start = {14, 2, 4, c.speed};
+    Game run("room_hills33", prepare);
+    double last = -1, largest = 0;
+    int walking = 0;
+    play(run, [&](obj_kofcy_firstmeeting& s) {
+      auto* a = run.engine->find<obj_marker>(s.a);
+      if (s.con == 15 && a) {
+        if (last >= 0) largest = std::max(largest, a->x - last);
+        last = a->x;
+        ++walking;
+      }
+    });
+    EXPECT_NEAR(largest, c.step, 1e-6);
+    EXPECT_EQ(global.plot, 15);
+    frames[i++] = walking;
+  }
+  EXPECT_GT(frames[0], 2 * frames[1]);
+}
+
+TEST(KofcyArrival, TheDronesPitchNeverReachesZero) {
+  for (double y : {-84.0, 0.0, 70.0, 120.0, 169.0, 170.0, 171.0}) {
+    EXPECT_GT(kofcy_drone_pitch(y), 0) << y;
+    if (y <= 165) {
+      EXPECT_DOUBLE_EQ(kofcy_drone_pitch(y), (170 - y) / 100) << y;
+    }
+  }
+  start = {14, 4, 0};
+  Game run("room_hills33", prepare);
+  const Seen seen = play(run);
+  EXPECT_GT(seen.min_pitch, 0);
+  EXPECT_LT(seen.min_pitch, 0.2);  // it did come down
+}
+
+}  // namespace
