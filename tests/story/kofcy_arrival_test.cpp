@@ -23,27 +23,17 @@
 #include "overworld/mainchar.h"
 #include "overworld/scenery.h"
 #include "story/obj_kofcy_firstmeeting.h"
-#include "tests/story/story_fixture.h"
+#include "tests/story/act2_fixture.h"
 
 namespace {
 
 using story_test::Game;
 
-struct Start {
-  double plot = 14, c1 = 2, c2 = 4, text_speed = 2;
-};
-Start start;
-void prepare() {
-  global.plot = start.plot;
-  global.char_[1] = start.c1;
-  global.char_[2] = start.c2;
-  global.flag[12] = start.text_speed;
-}
-
-template <class T>
-size_t count(Game& run) {
-  return run.engine->all(eng::kind_of<T>()).size();
-}
+using act2_test::count;
+using act2_test::temp_save_plot;
+using Start = act2_test::Party;
+Start& start = act2_test::party;
+void (*const prepare)() = act2_test::prepare_party;
 obj_kofcy_firstmeeting* scene(Game& run) { return run.engine->first<obj_kofcy_firstmeeting>(); }
 
 // What a run saw.
@@ -93,14 +83,6 @@ Seen play(Game& run, const std::function<void(obj_kofcy_firstmeeting&)>& each = 
   run.release(SDLK_RIGHT);
   EXPECT_EQ(static_cast<int>(count<obj_tile>(run)), tiles) << "the walls stay";
   return seen;
-}
-
-double temp_save_plot(Game& run) {
-  std::ifstream in(run.dir.file(save_file_name(temp_slot)));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  const SaveRead r = read_save_lines(lines, 0);
-  return r.ok ? r.state.plot : -1;
 }
 
 void expect_party_restored(Game& run, size_t followers) {
@@ -202,7 +184,7 @@ TEST(KofcyArrival, AverysAngryWalkGoesByTheTextSpeed) {
   int i = 0;
   for (const Case c : {Case{1, 0.35}, Case{3, 1.05}}) {
     SCOPED_TRACE(c.speed);
-    start = {14, 2, 4, c.speed};
+    start = {14, 2, 4, 0, 0, c.speed};
     Game run("room_hills33", prepare);
     double last = -1, largest = 0;
     int walking = 0;

@@ -19,19 +19,20 @@
 #include "overworld/mainchar.h"
 #include "story/obj_faintcutscene.h"
 #include "story/obj_kofcy_cutscene1.h"
-#include "tests/story/story_fixture.h"
+#include "tests/story/act2_fixture.h"
 
 namespace {
 
+using act2_test::count;
+using act2_test::Party;
+using act2_test::party;
+using act2_test::prepare_party;
+using act2_test::temp_save_plot;
 using story_test::Game;
 
 template <class T>
 T* first(Game& run) {
   return run.engine->first<T>();
-}
-template <class T>
-size_t count(Game& run) {
-  return run.engine->all(eng::kind_of<T>()).size();
 }
 
 // Pages through whatever box is open, as fast as the writer allows.
@@ -103,20 +104,6 @@ TEST(Faint, TheBlurredCopiesLieOnTheTypedLetters) {
 }
 
 // ---------------------------------------------------------------- the taking
-
-struct Party {
-  double plot;
-  double c1, c2;
-  double knowledge = 0, kills = 0;
-};
-Party party;
-void prepare_party() {
-  global.plot = party.plot;
-  global.char_[1] = party.c1;
-  global.char_[2] = party.c2;
-  global.flag[3] = party.knowledge;
-  global.flag[44] = party.kills;
-}
 
 TEST(KofcyTakesMelphis, MelphisLeavesAndAveryStaysIfHeCame) {
   const struct {
@@ -264,14 +251,6 @@ TEST(KofcyTakesMelphis, MelphisReachesKofcyWhenTheTalkIsPagedThroughEarly) {
 }
 
 // ---------------------------------------------------------------- room_hills34
-
-double temp_save_plot(Game& run) {
-  std::ifstream in(run.dir.file(save_file_name(temp_slot)));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  const SaveRead r = read_save_lines(lines, 0);
-  return r.ok ? r.state.plot : -1;
-}
 
 TEST(Hills34, MelphisShowsTheCityOnceAndTheSavePointComesBack) {
   const Party cases[] = {
