@@ -14,9 +14,7 @@ namespace {
 TEST(BattlePicture, ManaBarAndSpark) {
   eng::Engine engine;
   std::string error;
-  ASSERT_TRUE(engine.sprites().load(std::string(QM_SOURCE_DIR) + "/assets/sprites.json", error)) << error;
-  engine.set_graphics(eng::make_graphics(eng::RenderBackend::software, 640, 480));
-  engine.graphics().set_sprites(&engine.sprites());
+  ASSERT_TRUE(testing_support::use_game_pictures(engine, error)) << error;
   scr_initgame();
   global.border_enabled = 1;
   global.mana = 25;

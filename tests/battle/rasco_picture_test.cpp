@@ -29,9 +29,7 @@ std::pair<int, int> extent(const eng::Image& pic, int x1, int x2, int y1, int y2
 TEST(RascoPicture, HurtFacingBothWaysWithHisBarAndMercy) {
   eng::Engine engine;
   std::string error;
-  ASSERT_TRUE(engine.sprites().load(std::string(QM_SOURCE_DIR) + "/assets/sprites.json", error)) << error;
-  engine.set_graphics(eng::make_graphics(eng::RenderBackend::software, 640, 480));
-  engine.graphics().set_sprites(&engine.sprites());
+  ASSERT_TRUE(testing_support::use_game_pictures(engine, error)) << error;
   scr_initgame();
   global.border_enabled = 1;
   global.hpfont = eng::font_add_sprite(279, "0123456789+-", false, 2);

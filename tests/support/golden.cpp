@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/gfx/graphics.h"
+
 namespace testing_support {
 
 ::testing::AssertionResult matches_golden(const eng::Image& picture, const std::string& name, int tolerance) {
@@ -59,6 +61,13 @@ int count_near(const eng::Image& picture, int x1, int y1, int x2, int y2, int r,
       n += std::abs(pr - r) < tolerance && std::abs(pg - g) < tolerance && std::abs(pb - b) < tolerance;
     }
   return n;
+}
+
+bool use_game_pictures(eng::Engine& engine, std::string& error) {
+  if (!engine.sprites().load(std::string(QM_SOURCE_DIR) + "/assets/sprites.json", error)) return false;
+  engine.set_graphics(eng::make_graphics(eng::RenderBackend::software, 640, 480));
+  engine.graphics().set_sprites(&engine.sprites());
+  return true;
 }
 
 }  // namespace testing_support

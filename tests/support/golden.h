@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/gfx/image.h"
+#include "engine/runtime/engine.h"
 
 namespace testing_support {
 
@@ -17,5 +18,10 @@ namespace testing_support {
 // Pixels of the region x1..x2, y1..y2 (both ends included) whose red, green
 // and blue each lie within `tolerance` of the colour.
 int count_near(const eng::Image& picture, int x1, int y1, int x2, int y2, int r, int g, int b, int tolerance = 30);
+
+// Gives the engine the game's own sprites and a software picture of 640 x 480,
+// to draw a scene as a player sees it; false with the reason when the sprites
+// do not load.
+bool use_game_pictures(eng::Engine& engine, std::string& error);
 
 }  // namespace testing_support
