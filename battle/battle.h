@@ -64,6 +64,10 @@ obj_writer* scr_battletext_default();
 
 // Fills einstance_type and enemy_type of the three slots from the encounter table.
 void scr_encounter_setup(double encounter);
+// The spawn protocol's enemies: each slot of the encounter set up made at
+// (x + 30 x slot, y), counted, told its slot and its stats loaded. The
+// spawner and the scenes that start a battle themselves use it.
+void scr_spawn_enemies(double x, double y);
 // Run in an enemy: loads its slot from the enemy type table.
 void scr_enemy_setup(obj_enemy_parent& self);
 // A random standing member into the caller's mytarget (3 when nobody stands).

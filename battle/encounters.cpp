@@ -9,6 +9,7 @@
 #include "core/items.h"
 #include "core/lang.h"
 #include "engine/runtime/engine.h"
+#include "story/scene.h"
 
 namespace {
 
@@ -50,6 +51,11 @@ constexpr std::array<EnemyType, 6> enemy_types{{
 const bool linked = [] {
   party_links().endturn = [](eng::Instance&) { scr_endturn(); };
   party_links().randomtarget2 = [](AttackerFields& self) { scr_randomtarget2(self); };
+  // A scene that starts a battle makes the encounter's enemies at its spawn point.
+  scene_battle_links().spawn = [](double encounter, double x, double y) {
+    scr_encounter_setup(encounter);
+    scr_spawn_enemies(x, y);
+  };
   return true;
 }();
 

@@ -16,7 +16,26 @@ class obj_andriano_miniboss : public obj_enemy_parent {
   double falter_made = 0;
 
   void on_create() override;
+  void on_destroy() override;
+  void on_begin_update() override;
+  void on_user_event(int n) override;
+  void on_draw() override;
+
+  void phase_start() override;
+  void enemy_phase_step() override;
+  void party_turn_step() override;
+  double atb_draw() override;
+  void atb_attack() override;
+  void skill_effect(double code) override;
+  bool act_reaction(double act, ActReaction& out) override;
 
   // The pattern of an enemy phase for the leader's HP, and a uniform roll in 0..2.
   static double choose_pattern(double hp, double max_hp, double roll);
+  // Where he walks back to: the first post placed, or with none his creation point.
+  double post_x() const;
+
+ private:
+  void scripted_spare();
+  void fire(int pattern);
+  void swing_step();
 };

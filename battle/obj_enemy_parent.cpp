@@ -400,6 +400,10 @@ void obj_chaseenemy::on_user_event(int n) {
   global.encounter = enc;
   global.specialbattle = spec;
   scr_encounter_setup(global.encounter);
+  scr_spawn_enemies(x, y);
+}
+
+void scr_spawn_enemies(double x, double y) {
   for (size_t k = 0; k < enemy_slot_count; ++k) {
     // (a kind not built yet spawns nothing)
     if (global.enemy_type[k] <= 0 || global.einstance_type[k] == eng::no_kind) continue;

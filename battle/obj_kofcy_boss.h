@@ -25,7 +25,17 @@ class obj_kofcy_boss : public obj_enemy_parent {
   eng::InstanceId m = eng::noone;  // the marker that plays Melphis in the light trick
 
   void on_create() override;
+  void on_begin_update() override;
+  void on_user_event(int n) override;
+  void on_draw() override;
+  void skill_effect(double code) override;
+  bool act_reaction(double act, ActReaction& out) override;
 
+ private:
+  void dialogue_turn();
+  void enemy_phase();
+  void party_turn();
+  void light_trick();
 };
 
 // The boss battle as Kofcy's arrival scene starts it: encounter 8 set up,

@@ -10,19 +10,36 @@ class obj_wevr_enemy : public obj_enemy_parent {
  public:
   obj_wevr_enemy();
 
-  double web = 1;        // 1 on her thread (no gravity)
+  double web = 1;         // 1 on her thread (no gravity)
   double wx = 0, wy = 0;  // the thread's x and lower end
   double p = 1, amt = 0;  // the bob's direction and easing
-  double cutscene = 0;   // 1 while a scene holds her height
+  double cutscene = 0;    // 1 while a scene holds her height
   double attack_no = -1;  // 0 web balls, 1 the run
   double runspeed = 3;
   double climbing = 0;
   double jump = 0, jump_t = 0, jump_snd_played = 0;
   double homey = 0;      // her creation height, the middle of the bob
-  double drawn_dir = 1;  // the facing last drawn (thread and web balls)
+  double drawn_dir = 1;  // the facing last drawn (thread, hanging and web balls)
 
   void on_create() override;
+  void on_begin_update() override;
+  void on_user_event(int n) override;
+  void on_draw() override;
 
-  // The attack of an enemy phase: 0 web balls, 1 the run.
+  // The attack of an enemy phase: 0 web balls, 1 the run. `coin` is the
+  // even draw between them; a ceiling above her rules out the web balls.
   static double choose_attack(double hp, double max_hp, double coin, bool ceiling);
+
+  void field_step() override;
+  void phase_start() override;
+  void enemy_phase_step() override;
+  void party_turn_step() override;
+  void skill_effect(double code) override;
+  bool act_reaction(double act, ActReaction& out) override;
+
+ private:
+  void web_balls();
+  void run();
+  bool standing() const;
+  void marks();
 };

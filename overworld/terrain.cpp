@@ -248,12 +248,15 @@ void obj_spikeball::on_draw() {
 
 // ---------------------------------------------------------------- enemy markers
 
+// Markers are never drawn, whatever their room file says.
 void obj_tile_enemy::on_create() {
   if (sprite_index < 0) sprite_index = field::sprite("spr_tile_enemy");
+  visible = false;
 }
 
 void obj_enemy_jump_pos::on_create() {
   if (sprite_index < 0) sprite_index = field::sprite("spr_enemy_jump_pos");
+  visible = false;
 }
 
 void obj_enemymarker_a::on_update() {

@@ -21,9 +21,11 @@ struct Walk {
 // Runs the game from `room` with the input script and gives the rooms its
 // room-start log names.
 // A story past its scenes, for walks along the roads: the turn-backs are
-// done and the rune gates open.
+// done, the rune gates open, and the spiders' encounters (7, 9, 10) cleared,
+// since a spider's battle cannot be outrun and would wear a walker down.
 const std::string past_the_story =
-    " --set plot=18 --set flag[4]=1 --set flag[200]=1 --set flag[201]=1 --set flag[202]=1";
+    " --set plot=18 --set flag[4]=1 --set flag[200]=1 --set flag[201]=1 --set flag[202]=1"
+    " --set flag[607]=1 --set flag[609]=1 --set flag[610]=1";
 
 // The town on day 2, its turn-backs done, before the bus comes (plot 10).
 const std::string town_day_two = " --set plot=6 --set flag[4]=1";

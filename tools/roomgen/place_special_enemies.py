@@ -38,24 +38,24 @@ def steer(x, y, climb_facing):
 
 
 # Spawner at (x, y): the spiders hang from y - 2 and bob 50 px up and down,
-# so y lies about 80 px above the ground.
+# so y lies about 100 px above the ground (her feet stay 25 px above it).
 ROOMS = {
     # Encounter 7, two spiders. Kofcy's scene holds these two above x 260 and
     # 290 when it plays; out of the leader's 150 px on arrival at x 30.
     "room_forest3": {
-        "spawner": (260, 120),
+        "spawner": (260, 100),
         "objects": lambda g: [turn(120, g), turn(860, g), jump(420, g), jump(640, g)],
         "ground": 200,
     },
     # Encounter 10: a spider, and a Kvist beside her that stands on the ground.
     "room_forest12": {
-        "spawner": (640, 120),
+        "spawner": (640, 100),
         "objects": lambda g: [turn(260, g), turn(900, g), jump(460, g), jump(760, g)],
         "ground": 200,
     },
     # Encounter 7 in the walled test room.
     "room_battletest": {
-        "spawner": (520, 100),
+        "spawner": (520, 80),
         "objects": lambda g: [turn(150, g), turn(810, g), jump(350, g), jump(660, g)],
         "ground": 180,
     },

@@ -28,6 +28,9 @@ TRIGGERS = {
     "room_town4B": [point("obj_room_event", 120, 190)],
     "room_town_averyhouse0": [point("obj_room_event", 245, 200)],
     "room_hills2": [point("obj_room_event", 29, 150)],
+    # The miniboss stands at the trigger's x, on his post; the battle starts
+    # when the leader reaches x 640.
+    "room_hills20B_miniboss": [point("obj_room_event", 800, 371)],
     "room_hills31": [point("obj_room_event", 29, 180)],
 }
 
