@@ -23,6 +23,7 @@
 #include "overworld/doors.h"
 #include "overworld/follower.h"
 #include "overworld/mainchar.h"
+#include "story/obj_room_event.h"
 #include "story/scene.h"
 
 QM_REGISTER_KIND(obj_transition);
@@ -130,6 +131,11 @@ void obj_transition::on_create() {
     l->velX = 0;
   }
   E().with<obj_caterpillarchar>([](obj_caterpillarchar& c) { c.visible = false; });
+  // A companion comment due on arrival waits for the next room: the walk
+  // has its own talk. Its count stays, so the next arrival makes it again.
+  E().with<obj_room_event>([](obj_room_event& c) {
+    if (c.spec == 1) E().destroy(c);
+  });
 
   if ((room == hills_walk && global.plot > 10) || (act_end && global.plot > 13)) {
     global.interact = 3;

@@ -13,6 +13,7 @@
 #include "overworld/actor.h"
 #include "overworld/doors.h"
 #include "overworld/mainchar.h"
+#include "story/obj_room_event.h"
 #include "story/obj_transition.h"
 #include "tests/story/story_fixture.h"
 
@@ -110,6 +111,18 @@ TEST(TransitionWalk, TheHillsWalkTalksShowsTheCardAndLeadsOn) {
   EXPECT_EQ(global.flag[502], 1);
   EXPECT_EQ(global.interact, 0);
   EXPECT_TRUE(run.engine->first<obj_mainchar>()->visible);
+}
+
+TEST(TransitionWalk, ACommentDueOnArrivalWaitsForTheNextRoom) {
+  Game run("room_transition_hills", [] {
+    hills_walk_with_avery();
+    global.plot = 11;  // passed through
+    global.flag[180] = 1;  // a violent victory not yet commented on
+  });
+  EXPECT_EQ(run.engine->count(eng::kind_of<obj_room_event>()), 0);
+  run.step(2);
+  EXPECT_EQ(run.engine->room_name(), "room_hills1");
+  EXPECT_EQ(run.engine->count(eng::kind_of<obj_room_event>()), 1);
 }
 
 void played_from_the_far_side() {
