@@ -22,8 +22,8 @@ nlohmann::json run(const TempDir& dir, const std::string& script, int frames) {
   return nlohmann::json::parse(testing_support::read_file(dump));
 }
 
-// Walks into Rasco's range; then, in the first command phase (the timer is
-// full by frame 500), the menu keys given.
+// Walks into Rasco's range (the battle starts near frame 46 and its timer is
+// full at 466); then the keys given.
 std::string script(const std::string& then) { return "5 press Right\n50 release Right\n" + then; }
 
 TEST(CommandRun, WonByStrikesAndAMenuAttack) {
@@ -32,8 +32,8 @@ TEST(CommandRun, WonByStrikesAndAMenuAttack) {
   // the command phase Attack on him takes him to 10, and he runs.
   std::string keys;
   for (int f = 120; f <= 290; f += 16) keys += std::to_string(f) + " tap X 2\n";
-  keys += "500 tap Space\n515 tap Z\n525 tap Z\n";
-  const auto before = run(dir, script(keys), 530);
+  keys += "470 tap Space\n480 tap Z\n490 tap Z\n";
+  const auto before = run(dir, script(keys), 495);
   EXPECT_EQ(before["globals"]["myfight"], 1) << "the command was committed: the action phase";
   EXPECT_EQ(before["globals"]["charaction"][0], 1);
   EXPECT_EQ(before["globals"]["enemyhp"][0], 18);
@@ -55,10 +55,9 @@ TEST(CommandRun, WonByStrikesAndAMenuAttack) {
 
 TEST(CommandRun, LostByStandingStill) {
   TempDir dir;
-  // He hits twice in the enemy phase; in the command phase nobody chooses
-  // and his gauge swings finish the leader.
-  const std::string keys = script("500 tap Space\n");
-  const auto down = run(dir, keys, 1650);
+  // His swings land every 80 frames or so, and 30 HP last four of them.
+  const std::string keys = script("");
+  const auto down = run(dir, keys, 600);
   EXPECT_EQ(down["room"], "room_gameover");
   EXPECT_LT(down["globals"]["hp"][1], 0);
   const auto after = run(dir, keys, 3500);
@@ -67,10 +66,14 @@ TEST(CommandRun, LostByStandingStill) {
 
 TEST(CommandRun, SparedByTalkThenFlatter) {
   TempDir dir;
-  // Special (Talk) → Rasco → Flatter, then the two messages closed.
-  std::string keys = "500 tap Space\n510 tap Down\n520 tap Z\n530 tap Z\n540 tap Z\n";
-  for (int f = 600; f < 1000; f += 20) keys += std::to_string(f) + " tap X\n" + std::to_string(f + 10) + " tap Z\n";
-  const auto text = run(dir, script(keys), 545);
+  // Out of his reach and back through the enemy phase; then Special (Talk)
+  // → Rasco → Flatter, and the two messages closed.
+  std::string keys =
+      "60 press Left\n100 release Left\n140 press Right\n150 release Right\n200 press Left\n240 release Left\n"
+      "290 press Right\n300 release Right\n340 press Left\n380 release Left\n430 press Right\n440 release Right\n"
+      "470 tap Space\n480 tap Down\n490 tap Z\n500 tap Z\n510 tap Z\n";
+  for (int f = 570; f < 1000; f += 20) keys += std::to_string(f) + " tap X\n" + std::to_string(f + 10) + " tap Z\n";
+  const auto text = run(dir, script(keys), 515);
   EXPECT_EQ(text["globals"]["myfight"], 3) << "the battle text phase";
   EXPECT_EQ(text["globals"]["faceaction"][0], 2);
   EXPECT_EQ(text["globals"]["charaction"][0], 9);
