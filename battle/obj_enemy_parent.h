@@ -31,7 +31,11 @@
 //    calls draw_overlays() and leave_step() once a frame.
 // 5. Hits come through the actor base's hit hook (user event 0, type 1) to
 //    scr_damage_enemy; user event 10 spares it (scr_spareanim, scr_enemydefeat,
-//    removed); user event 3 is its reaction to a damaging real-time hit.
+//    removed); user event 3 is its reaction to a damaging real-time hit (the
+//    base ignores it). A hit that takes it out of the battle (enemy[myself]
+//    0) while hurt plays its exit from the hurt drawing: run away with
+//    hurtsprite, or killed with deadsprite (scr_defeatrun); `candodge` 1 turns
+//    every hit into a dodge (dodgesprite, state 4), `inv` 1 into a "0".
 // 6. Its own contact hits: copy mytarget into target and its attack into
 //    damage, then scr_damage (core/party.h); its bullets get the same.
 #include "core/party.h"
@@ -131,9 +135,6 @@ class obj_enemy_parent : public obj_npc_parent, public EnemyFields {
   void draw_overlays();
   // The leave state and the re-engagement, once a frame.
   void leave_step();
-
-  double xprev_draw = 0;  // x at the last drawing: standing or walking
-  double draw_alpha = 1;  // 0.6 while left after an escape
 };
 
 // The critter enemy, which the stomp never hurts.

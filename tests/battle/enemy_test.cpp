@@ -166,16 +166,19 @@ TEST(EnemyOutcome, OutcomeTable) {
   struct Case {
     const char* what;
     std::array<double, 3> party;
+    double flag13;
     int how;  // 0 spare, 1 a hit to 0, 2 a hit below a third with Avery
-    double outcome, kills, spares, flag40, flag41;
+    double outcome, kills, spares, flag40, flag41, flag180;
     bool dead_exit;
     double gild;
   };
   const Case cases[] = {
-      {"spared", {1, 0, 0}, 0, 2, 0, 1, 0, 1, false, 10},
-      {"killed alone", {1, 0, 0}, 1, 1, 1, -1, 1, 0, true, -1},
-      {"to 0 with Avery: runs", {1, 2, 0}, 1, 1, 0, -1, 1, 0, false, 12},
-      {"fled with Avery", {1, 2, 0}, 2, 1, 0, -1, 1, 0, false, 12},
+      {"spared", {1, 0, 0}, 0, 0, 2, 0, 1, 0, 1, 0, false, 10},
+      {"killed alone", {1, 0, 0}, 0, 1, 1, 1, -1, 1, 0, 1, true, -1},
+      {"killed alone after the comment", {1, 0, 0}, 2, 1, 1, 1, -1, 1, 0, 0, true, -1},
+      {"to 0 with Avery: runs", {1, 2, 0}, 0, 1, 1, 0, -1, 1, 0, 1, false, 12},
+      {"to 0 with Melphis after the comment: runs", {1, 4, 0}, 2, 1, 1, 0, -1, 1, 0, 0, false, 12},
+      {"fled with Avery", {1, 2, 0}, 0, 2, 1, 0, -1, 1, 0, 1, false, 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,6 +186,7 @@ TEST(EnemyOutcome, OutcomeTable) {
     fixture::Stage s;
     s.solid(-1000, 400, 3000, 16);
     global.char_ = c.party;
+    global.flag[13] = c.flag13;
     global.atk[1] = 8;
     global.encounter = 1;
     s.engine.create<obj_mainchar>(200, 352);
@@ -201,7 +205,7 @@ TEST(EnemyOutcome, OutcomeTable) {
     EXPECT_DOUBLE_EQ(global.flag[44], c.kills);
     EXPECT_DOUBLE_EQ(global.flag[40], c.flag40);
     EXPECT_DOUBLE_EQ(global.flag[41], c.flag41);
-    EXPECT_DOUBLE_EQ(global.flag[180], c.flag40) << "violent before the comment";
+    EXPECT_DOUBLE_EQ(global.flag[180], c.flag180) << "violent ones before the comment";
     EXPECT_EQ(count_of(s, eng::kind_of<obj_deathanim>()), c.dead_exit ? 1 : 0);
     if (c.how != 0) EXPECT_EQ(count_of(s, eng::kind_of<obj_runanim>()), c.dead_exit ? 0 : 1);
     EXPECT_DOUBLE_EQ(SaveFolder::read("Kills"), c.kills > 0 ? c.kills : -1);
