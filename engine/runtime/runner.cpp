@@ -214,6 +214,7 @@ int run_main(int argc, const char* const* argv, const GameHooks& hooks) {
       poll.begin(state);
       if (!options.headless) live.pump(state, poll);
       script.apply(f, state, poll);
+      if (hooks.drive) hooks.drive(engine, state);
       engine.input().advance(state);
       if (!options.record_file.empty()) recorder.record(f, before, state);
       engine.step();

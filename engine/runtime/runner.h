@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/gfx/graphics.h"
+#include "engine/runtime/input.h"
 
 namespace eng {
 
@@ -42,6 +43,9 @@ struct GameHooks {
   std::function<bool(Engine&, const RunOptions&)> start;
   // Every global of the game state by name, for --dump-state.
   std::function<nlohmann::json()> dump_globals;
+  // Test tooling (the route driver): changes the device states of the frame
+  // about to run, after the input script's, from the game's state.
+  std::function<void(Engine&, DeviceState&)> drive;
 };
 
 // Parses the command line, runs the frame loop until the game ends or the

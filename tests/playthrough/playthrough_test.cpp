@@ -1,0 +1,80 @@
+// The chapter played on its routes: the route driver plays each from program
+// start in its own process; the real program then replays the keys it chose,
+// and the keys kept in tests/playthrough/routes/, and must end where the
+// driver did. scripts/routes writes the kept keys again after a change.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/route_summary.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+// The system language is set alike for every run: the scripts choose the
+// route's language on the title menu themselves.
+const std::string same_language = "env LANG=C.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= ";
+
+nlohmann::json read_json(const std::string& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Replays `script` on the real program, headless, on a fresh save folder.
+nlohmann::json replay(const TempDir& dir, const std::string& name, const std::string& script, long frames) {
+  const std::string save = dir.file(name + ".save");
+  std::filesystem::create_directories(save);
+  const std::string dump = dir.file(name + ".dump.json");
+  const std::string cmd = same_language + QM_GAME_EXE + " --headless --renderer null --seed 1 --savedir " + save +
+                          " --input " + script + " --frames " + std::to_string(frames) + " --dump-state " + dump +
+                          " 2>/dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  return testing_support::route_summary(read_json(dump), save);
+}
+
+std::vector<std::string> kept_routes() {
+  std::vector<std::string> names;
+  for (const auto& f : std::filesystem::directory_iterator(std::string(QM_TEST_DIR) + "/playthrough/routes"))
+    if (f.path().extension() == ".txt") names.push_back(f.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Route : public testing::TestWithParam<std::string> {};
+
+TEST_P(Route, DriverAndProgramEndAlike) {
+  const std::string name = GetParam();
+  TempDir dir;
+  const std::string cmd = same_language + QM_ROUTE_DRIVER + " " + name + " " + dir.path().string() + " >" +
+                          dir.file("driver.txt") + " 2>/dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << testing_support::read_file(dir.file("driver.txt"));
+  const nlohmann::json driven = read_json(dir.file(name + ".expect.json"));
+  ASSERT_FALSE(driven.is_discarded());
+  const long frames = driven["frame"].get<long>();
+
+  // The program, given the driver's keys, ends in the same state.
+  EXPECT_EQ(replay(dir, "fresh", dir.file(name + ".txt"), frames).dump(1), driven.dump(1));
+
+  // The kept keys still play the same route (scripts/routes writes them again).
+  const std::string kept = std::string(QM_TEST_DIR) + "/playthrough/routes/" + name;
+  const nlohmann::json want = read_json(kept + ".expect.json");
+  ASSERT_FALSE(want.is_discarded()) << kept << ".expect.json";
+  EXPECT_EQ(replay(dir, "kept", kept + ".txt", want["frame"].get<long>()).dump(1), want.dump(1))
+      << "the kept route no longer plays as recorded: run scripts/routes and review the change";
+}
+
+INSTANTIATE_TEST_SUITE_P(Playthrough, Route, testing::ValuesIn(kept_routes()),
+                         [](const testing::TestParamInfo<std::string>& p) {
+                           std::string n = p.param;
+                           for (char& c : n)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
+
+}  // namespace

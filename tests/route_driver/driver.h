@@ -1,0 +1,94 @@
+#pragma once
+// The route driver: plays the real game from program start by choosing each
+// frame's keys from the game's state, by a route's table, and checks the
+// route's checkpoints on the way. The runner records the keys it chose as an
+// input script, which the binary replays.
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/input.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace routes {
+
+// What the leader does in one room of the route.
+struct Leg {
+  std::string room;
+  int dir = 1;                    // held: 1 Right, -1 Left, 0 nothing
+  std::optional<double> up_at;    // a doorway: Up once the leader stands within 6 px of this x
+  std::vector<double> jump_at;    // jumps when the leader passes these x
+};
+
+// State the route expects when it first stands in a room (after the room's
+// scene, if any, gave the controls back): dump names ("plot", "flag[2]",
+// "char[1]") and their values.
+struct Checkpoint {
+  std::string room;
+  double plot_at_least = -1;  // checked on the first frame in `room` with plot at least this
+  std::map<std::string, nlohmann::json> expect;
+};
+
+enum class BattlePolicy { spare, violent };
+
+struct Route {
+  std::string name;
+  std::string lang = "en";
+  uint64_t seed = 1;
+  std::vector<Leg> legs;
+  std::map<int, int> answers;  // message set -> option, where not the first
+  BattlePolicy battle = BattlePolicy::spare;
+  std::vector<Checkpoint> checkpoints;
+  std::string end_room = "room_act_ii_end";
+  std::map<std::string, nlohmann::json> end_expect;  // the end state, by dump names
+  int64_t frame_limit = 200000;
+};
+
+const std::vector<Route>& all_routes();
+const Route* find_route(const std::string& name);
+
+// One frame's choice of keys; the outcome of the run.
+class Driver {
+ public:
+  explicit Driver(const Route& r) : route_(r) {}
+  void drive(eng::Engine& e, eng::DeviceState& state);
+
+  bool reached_end() const { return reached_end_; }
+  const std::vector<std::string>& failures() const { return failures_; }
+  const std::vector<std::string>& rooms_seen() const { return rooms_; }
+  std::string where() const { return where_; }
+  // The checkpoints the run never came to.
+  std::vector<std::string> unmet() const;
+
+ private:
+  // A key that goes down for one frame and up for at least one.
+  void pulse(SDL_Keycode k);
+  void field(eng::Engine& e, const Leg& leg);
+  bool dialogue(eng::Engine& e);
+  bool menus(eng::Engine& e);
+  void checkpoints(eng::Engine& e);
+  void fail(const std::string& why);
+
+  const Route& route_;
+  std::set<SDL_Keycode> hold_;       // keys held this frame
+  SDL_Keycode pulse_ = SDLK_UNKNOWN;  // pressed this frame
+  SDL_Keycode last_pulse_ = SDLK_UNKNOWN;
+  std::vector<bool> checked_;
+  std::vector<std::string> rooms_, failures_;
+  std::string room_, where_, last_sign_;
+  double last_x_ = 0;
+  int still_ = 0;
+  bool reached_end_ = false;
+  uint64_t end_frame_ = 0;
+};
+
+}  // namespace routes

@@ -1,0 +1,78 @@
+// route_driver ROUTE OUT_DIR: plays ROUTE from program start on a fresh save
+// folder, writes OUT_DIR/ROUTE.txt (the keys, as an input script),
+// OUT_DIR/ROUTE.json (the end state) and OUT_DIR/ROUTE.report.json (the
+// rooms passed and what failed); exits 0 when the route reached its end with
+// every checkpoint met.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_start.h"
+#include "tests/route_driver/driver.h"
+#include "tests/support/route_summary.h"
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--list") {
+    for (const auto& r : routes::all_routes()) std::printf("%s\n", r.name.c_str());
+    return 0;
+  }
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: route_driver ROUTE OUT_DIR, or route_driver --list\n");
+    return 2;
+  }
+  const routes::Route* route = routes::find_route(argv[1]);
+  if (!route) {
+    std::fprintf(stderr, "route_driver: no route named %s\n", argv[1]);
+    return 2;
+  }
+  // The system language is the same for every run; the route picks its own on the title menu.
+  setenv("LANG", "C.UTF-8", 1);
+  for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) unsetenv(v);
+  const std::filesystem::path out = argv[2];
+  const std::filesystem::path save = out / (route->name + ".save");
+  std::filesystem::remove_all(save);
+  std::filesystem::create_directories(save);
+  const std::string script = (out / (route->name + ".txt")).string();
+  const std::string dump = (out / (route->name + ".json")).string();
+  const std::vector<std::string> args = {"route_driver", "--headless", "--renderer", "null",
+                                         "--seed", std::to_string(route->seed), "--savedir", save.string(),
+                                         "--record", script, "--dump-state", dump,
+                                         "--frames", std::to_string(route->frame_limit)};
+  std::vector<const char*> argv2;
+  for (const auto& a : args) argv2.push_back(a.c_str());
+
+  routes::Driver driver(*route);
+  eng::GameHooks hooks = game_hooks();
+  hooks.drive = [&](eng::Engine& e, eng::DeviceState& s) { driver.drive(e, s); };
+  const int rc = eng::run_main(static_cast<int>(argv2.size()), argv2.data(), hooks);
+
+  // The end state: the route's own expectations, and the summary a replay must match.
+  std::vector<std::string> failures = driver.failures();
+  for (const auto& u : driver.unmet()) failures.push_back(u);
+  std::ifstream dump_in(dump);
+  const nlohmann::json end = nlohmann::json::parse(dump_in, nullptr, false);
+  if (end.is_discarded()) failures.push_back("no state dump");
+  for (const auto& [name, want] : route->end_expect) {
+    const auto got = end.is_discarded() ? nlohmann::json() : testing_support::global_by_name(end["globals"], name);
+    if (got != want) failures.push_back("at the end " + name + " is " + got.dump() + ", the route wants " + want.dump());
+  }
+  if (!end.is_discarded())
+    std::ofstream(out / (route->name + ".expect.json")) << testing_support::route_summary(end, save.string()).dump(1) << "\n";
+
+  nlohmann::json report;
+  report["route"] = route->name;
+  report["reached_end"] = driver.reached_end();
+  report["stopped_at"] = driver.where();
+  report["failures"] = failures;
+  report["rooms"] = driver.rooms_seen();
+  std::ofstream(out / (route->name + ".report.json")) << report.dump(1) << "\n";
+  std::printf("%s: %s at %s\n", route->name.c_str(), driver.reached_end() ? "reached the end" : "stopped",
+              driver.where().c_str());
+  for (const auto& f : failures) std::printf("  %s\n", f.c_str());
+  return rc == 0 && driver.reached_end() && failures.empty() ? 0 : 1;
+}
