@@ -1,6 +1,7 @@
 #include "frontend/obj_gameover.h"
 
 #include "core/audio_functions.h"
+#include "core/config.h"
 #include "core/global.h"
 #include "core/input.h"
 #include "core/save.h"
@@ -130,9 +131,12 @@ void obj_gameover::leave() {
   global.filechoice = slot;
   if (!loaded) {
     // No temporary save that can be read: back to the title rather than
-    // into a game that is not there.
+    // into a game that is not there, through a restart as Return to Title
+    // does, so a new game from there starts on a new game's state (not in
+    // the lost battle's).
     eng::log_line("game over: no temporary save to load, back to the menu");
-    e.goto_room("room_menu");
+    config_write_number("SKIPINTRO", "SKIPINTRO", 1);
+    e.restart_game();
   }
   e.destroy(*this);
 }

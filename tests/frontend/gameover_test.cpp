@@ -100,10 +100,13 @@ TEST(GameOver, NoUsableTemporarySaveGoesBackToTheMenu) {
     obj_gameover* go = fall(g, damaged);
     if (damaged) g.dir.write(save_file_name(temp_slot), "1\n2\n");
     g.run_until([&] { return go->phase == 3; }, 500);
+    global.battle = 1;  // the lost battle's state
     g.press(key_confirm);
     EXPECT_GT(g.run_until_room("room_menu", 400), 0);
     EXPECT_EQ(g.engine->count(eng::kind_of<obj_gameover>()), 0);
-    EXPECT_EQ(global.filechoice, 2);
+    // Through a restart: a new game from the menu starts on a new game's state.
+    EXPECT_EQ(global.battle, 0);
+    EXPECT_EQ(global.hp[1], global.max_hp[1]);
   }
 }
 
