@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/global.h"
+#include "battle/obj_enemy_parent.h"
 #include "dialogue/obj_choicer.h"
 #include "dialogue/obj_writer.h"
 #include "engine/runtime/engine.h"
@@ -83,6 +84,45 @@ bool Driver::dialogue(eng::Engine& e) {
   return false;
 }
 
+void Driver::battle(eng::Engine& e) {
+  const bool choosing = global.myfight == 0 && global.charturn >= 0 && global.charturn <= 2;
+  if (!choosing) {
+    // The enemies' time: keep away from the nearest, and jump when cornered.
+    auto* lead = e.first<obj_mainchar>();
+    const obj_enemy_parent* near = nullptr;
+    for (eng::Instance* i : e.all(eng::kind_of<obj_enemy_parent>()))
+      if (!near || std::abs(i->x - (lead ? lead->x : 0)) < std::abs(near->x - lead->x))
+        near = static_cast<const obj_enemy_parent*>(i);
+    if (!lead || !near) return;
+    const double gap = lead->x - near->x;
+    const int away = gap >= 0 ? 1 : -1;
+    const double room_edge = away > 0 ? e.view.x + 640 - 24 : e.view.x + 24;
+    const bool cornered = std::abs(lead->x - room_edge) < 24;
+    hold_.insert(cornered ? (away > 0 ? SDLK_LEFT : SDLK_RIGHT) : (away > 0 ? SDLK_RIGHT : SDLK_LEFT));
+    if (cornered && std::abs(gap) < 60) hold_.insert(SDLK_z);
+    return;
+  }
+  const size_t turn = static_cast<size_t>(global.charturn);
+  const int page = static_cast<int>(global.bmenuno);
+  const double cursor = global.bmenucoord[static_cast<size_t>(page)][turn];
+  if (page == 0) {
+    // The buttons: FIGHT 0, ACT 1, ITEM 2, SPARE 3.
+    bool spareable = false;
+    for (size_t k = 0; k < 3; ++k)
+      if (global.enemy[k] == 1 && global.mercymod[k] >= 100) spareable = true;
+    int want = 0;
+    if (route_.battle == BattlePolicy::spare) want = spareable || global.char_[turn] != 1 ? 3 : 1;
+    if (cursor < want) pulse(SDLK_DOWN);
+    else if (cursor > want) pulse(SDLK_UP);
+    else pulse(SDLK_z);
+  } else if (page == 9 && cursor == 0) {
+    pulse(SDLK_RIGHT);  // past Check to the first ACT that moves the enemy
+    if (global.bmenucoord[9][turn] == 0 && last_pulse_ == SDLK_RIGHT) pulse(SDLK_z);
+  } else {
+    pulse(SDLK_z);
+  }
+}
+
 void Driver::field(eng::Engine& e, const Leg& leg) {
   auto* lead = e.first<obj_mainchar>();
   if (!lead || global.interact != 0) return;
@@ -131,6 +171,10 @@ void Driver::drive(eng::Engine& e, eng::DeviceState& state) {
   if (room != room_) {
     room_ = room;
     rooms_.push_back(room);
+    if (room == "room_gameover") {
+      fail("game over");
+      e.end_game();
+    }
   }
   auto* lead = e.first<obj_mainchar>();
   where_ = room + (lead ? " x " + std::to_string(static_cast<int>(lead->x)) : "") + " plot " +
@@ -143,7 +187,9 @@ void Driver::drive(eng::Engine& e, eng::DeviceState& state) {
   }
   checkpoints(e);
 
-  if (!menus(e) && !dialogue(e) && global.battle == 0) {
+  if (global.battle != 0 && !dialogue(e)) {
+    battle(e);
+  } else if (!menus(e) && !dialogue(e)) {
     const Leg* leg = nullptr;
     for (const Leg& l : route_.legs)
       if (l.room == room) leg = &l;

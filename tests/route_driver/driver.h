@@ -75,6 +75,7 @@ class Driver {
   void field(eng::Engine& e, const Leg& leg);
   bool dialogue(eng::Engine& e);
   bool menus(eng::Engine& e);
+  void battle(eng::Engine& e);
   void checkpoints(eng::Engine& e);
   void fail(const std::string& why);
 
