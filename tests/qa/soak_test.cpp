@@ -26,6 +26,7 @@
 #include "engine/gfx/graphics.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/platform.h"
+#include "story/scene.h"
 #include "engine/runtime/room.h"
 #include "overworld/examine.h"
 #include "overworld/mainchar.h"
@@ -178,8 +179,14 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
     }
     // Then the keys let go but for a confirm, a cancel, the menu key and a
     // step down a list now and then (a shop closes from its last row):
-    // whatever took the inputs has this long to give them back.
-    for (int f = 0; held > 0 && f < longest_hold && !run.engine->ended() && watchdog.report().empty(); ++f) {
+    // whatever took the inputs has this long to give them back. A scene
+    // with a long conversation (the forest's rest talks for a hundred boxes)
+    // gets the time its boxes take at one confirm in 120 frames; the watchdog
+    // still fails one that stops moving.
+    const auto budget = [&](int f) {
+      return f < longest_hold || (run.engine->exists_kind(eng::kind_of<obj_scene>()) && f < 8 * longest_hold);
+    };
+    for (int f = 0; held > 0 && budget(f) && !run.engine->ended() && watchdog.report().empty(); ++f) {
       eng::DeviceState d;
       static constexpr std::array<SDL_Keycode, 4> recover = {SDLK_z, SDLK_x, SDLK_SPACE, SDLK_DOWN};
       if (global.interact == 5 || global.interact == 6) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,29 +13,58 @@
 #include "core/audio_functions.h"
 #include "core/global.h"
 #include "core/lang.h"
+#include "dialogue/obj_choicer.h"
 #include "dialogue/obj_dialoguer.h"
+#include "engine/audio/audio.h"
+#include "overworld/doors.h"
+#include "overworld/examine.h"
 #include "dialogue/obj_writer.h"
 #include "engine/runtime/utf8.h"
 #include "overworld/actor.h"
 #include "overworld/follower.h"
 #include "overworld/mainchar.h"
+#include "overworld/scenery.h"
 #include "story/flags.h"
 #include "story/obj_firecracker_cutscene.h"
+#include "story/obj_forest_rest.h"
 #include "tests/story/story_fixture.h"
 
 namespace {
 
 using story_test::Game;
 
-// Steps until `done`, confirming every box that is open along the way.
-template <class F>
-bool confirm_until(Game& run, F&& done, int limit) {
-  for (int n = 0; n < limit; ++n) {
-    if (done()) return true;
-    if (n % 6 == 0 && global.interact == 1) run.tap(SDLK_z);
+// A conversation played through: boxes confirmed, and at each question of
+// message set S the answer answers[S] (the first by default) chosen.
+struct Talk {
+  Game& run;
+  std::map<double, int> answers;
+  eng::InstanceId choicer = eng::noone;
+  int frame = 0;
+  void step() {
+    ++frame;
+    auto* c = run.engine->first<obj_choicer>();
+    if (c && c->id != choicer) {
+      choicer = c->id;
+      for (int k = 0; k < answers[global.msc]; ++k) run.tap(SDLK_DOWN);
+      return;
+    }
+    if (frame % 6 == 0 && d_ex() != 0) run.tap(SDLK_z);
     else run.step();
   }
-  return done();
+  template <class F>
+  bool until(F&& done, int limit = 6000) {
+    for (int n = 0; n < limit; ++n) {
+      if (done()) return true;
+      step();
+    }
+    return done();
+  }
+};
+
+// Steps until `done`, confirming every box on the way.
+template <class F>
+bool confirm_until(Game& run, F&& done, int limit) {
+  return Talk{run}.until(done, limit);
 }
 
 int followers(Game& run) { return run.engine->count(eng::kind_of<obj_caterpillarchar>()); }
@@ -207,6 +237,199 @@ TEST(ForestEnd, TheLastDoorFadesTheSongForTheEndScreensOwn) {
   EXPECT_NE(global.currentsong[0], fireflies);
   EXPECT_EQ(global.currentsong[0], mus_init("mus_walkingunderthestars.ogg"));
   EXPECT_NE(snd_is_playing(global.currentsong[1]), 0);
+}
+
+}  // namespace
+
+namespace {
+
+obj_forest_rest_cutscene* rest_scene(Game& run) { return run.engine->first<obj_forest_rest_cutscene>(); }
+bool resting(Game& run) { return rest_scene(run) != nullptr; }
+
+void rest_with_avery() {
+  global.plot = 17;
+  global.char_[1] = 2;
+}
+void rest_alone() { global.plot = 17; }
+void rest_distrust() {
+  global.plot = 17;
+  global.flag[fl::avery_knowledge] = 2;
+}
+void rest_melphis_met() {
+  global.plot = 17;
+  global.flag[fl::avery_knowledge] = 1;
+}
+
+int savepoints_at(Game& run, double x, double y) {
+  int n = 0;
+  run.engine->with<obj_savepoint>([&](obj_savepoint& s) { n += s.x == x && s.y == y; });
+  return n;
+}
+
+TEST(Rest, WhoRestsWhere) {
+  const struct {
+    const char* what;
+    const char* room;
+    void (*prepare)();
+    int setup;  // 0: no rest
+  } cases[] = {
+      {"Avery in the forest", "room_forest22", rest_with_avery, 1},
+      {"Melphis in the small house", "room_forest_smallhouse2", rest_alone, 2},
+      {"alone on the distrust route", "room_forest22", rest_distrust, 3},
+      {"the forest without Avery and no distrust", "room_forest22", rest_alone, 0},
+      {"the small house with Avery", "room_forest_smallhouse2", rest_with_avery, 0},
+      {"the small house on the distrust route", "room_forest_smallhouse2", rest_distrust, 0},
+      {"rested already", "room_forest22", brought_back, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game run(c.room, c.prepare);
+    auto* scene = rest_scene(run);
+    EXPECT_EQ(scene ? scene->setup : 0, c.setup);
+    if (c.setup == 0) {
+      // Nothing was touched: the controls come back at once, the party shows.
+      run.step(10);
+      EXPECT_EQ(global.interact, 0);
+      EXPECT_TRUE(run.engine->first<obj_mainchar>()->visible);
+      EXPECT_EQ(run.engine->count(eng::kind_of<obj_marker>()), 0);
+    }
+  }
+}
+
+TEST(Rest, TheHugTheLetGoAndTheLastLine) {
+  Game run("room_forest22", rest_with_avery);
+  Talk talk{run};
+  auto* scene = rest_scene(run);
+  ASSERT_NE(scene, nullptr);
+  // Up to the hug: the hug track comes in over the song.
+  ASSERT_TRUE(talk.until([&] { return scene->con == 5; }));
+  EXPECT_EQ(global.flag[fl::hug_accepted], 1);
+  EXPECT_GT(eng::audio().gain(scene->hugstrack), eng::audio().gain(global.currentsong[1]));
+  ASSERT_TRUE(talk.until([&] { return d_ex() == 0; }));
+  // Only ACTION or SHIFT lets go, and not in the first 50 frames.
+  for (SDL_Keycode k : {SDLK_x, SDLK_z, SDLK_DOWN, SDLK_SPACE}) run.tap(k);
+  run.step(40);
+  EXPECT_EQ(scene->con, 5);
+  ASSERT_TRUE(run.step_until([&] { return scene->t > 50; }, 100));
+  for (SDL_Keycode k : {SDLK_z, SDLK_c, SDLK_DOWN}) run.tap(k);
+  EXPECT_EQ(scene->con, 5);
+  run.tap(SDLK_x);
+  EXPECT_EQ(scene->con, 6);
+  // The last line, Avery back at the leader's side, the end.
+  ASSERT_TRUE(talk.until([&] { return !resting(run); }));
+  EXPECT_EQ(global.plot, 18);
+  EXPECT_EQ(global.flag[fl::hug_accepted], 1);
+  EXPECT_EQ(global.flag[fl::pit], 0);
+  EXPECT_EQ(global.flag[fl::rest_instruments], 0);
+  EXPECT_EQ(global.interact, 0);
+  EXPECT_EQ(savepoints_at(run, 480, 190), 1);
+  EXPECT_EQ(run.engine->count(eng::kind_of<obj_marker>()), 0);
+  ASSERT_EQ(followers(run), 1);
+  EXPECT_TRUE(run.engine->first<obj_caterpillarchar>()->visible);
+  EXPECT_TRUE(run.engine->first<obj_mainchar>()->visible);
+}
+
+TEST(Rest, TheLetGoPromptFadesInLate) {
+  // Drawn from frame 380 of holding on, visible only from about 505, full
+  // from 627 to 787, and again about 565 frames on.
+  for (double t : {380.0, 450.0, 504.0}) EXPECT_LE(obj_forest_rest_cutscene::prompt_alpha(t), 0) << t;
+  for (double t : {627.0, 700.0, 787.0, 627.0 + 565}) EXPECT_GE(obj_forest_rest_cutscene::prompt_alpha(t), 1) << t;
+  EXPECT_GT(obj_forest_rest_cutscene::prompt_alpha(520), 0);
+}
+
+TEST(Rest, AnotherAnswerSkipsTheHug) {
+  // Waiting for the town: no hug, no crossfade, the last line 90 frames on.
+  Game run("room_forest22", rest_with_avery);
+  Talk talk{run, {{57, 1}}};
+  auto* scene = rest_scene(run);
+  ASSERT_TRUE(talk.until([&] { return scene->con == 4 && d_ex() == 0; }));
+  const uint64_t closed = run.engine->frame();
+  ASSERT_TRUE(run.step_until([&] { return scene->con == 8; }, 200));
+  EXPECT_NEAR(static_cast<double>(run.engine->frame() - closed), 91, 2);
+  EXPECT_EQ(global.flag[fl::hug_accepted], 0);
+  EXPECT_EQ(eng::audio().gain(scene->hugstrack), 0);
+  ASSERT_TRUE(talk.until([&] { return !resting(run); }));
+  EXPECT_EQ(global.plot, 18);
+}
+
+TEST(Rest, TheInstrumentsKeepThePitState) {
+  // The third answer of the first question has its own entry: the pit door
+  // still leads to the firecracker.
+  Game run("room_forest22", rest_with_avery);
+  Talk talk{run, {{53, 2}, {57, 1}}};
+  ASSERT_TRUE(talk.until([&] { return !resting(run); }));
+  EXPECT_EQ(global.flag[fl::rest_instruments], 1);
+  EXPECT_EQ(global.flag[fl::pit], 0);
+  EXPECT_EQ(door_table("room_forest22", 100, 240).destination, "room_forest23a");
+}
+
+TEST(Rest, MelphisTalksInTheSmallHouse) {
+  // Set 60 alone once Avery was met before; 60 and 61 otherwise. The leader
+  // starts right of his seat (the room's own start) and still stops there.
+  for (void (*prepare)() : {rest_melphis_met, rest_alone}) {
+    Game run("room_forest_smallhouse2", prepare);
+    Talk talk{run};
+    std::set<double> sets;
+    auto* scene = rest_scene(run);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_GT(run.engine->find<obj_marker>(scene->b)->x, scene->x + 10);
+    ASSERT_TRUE(talk.until([&] {
+      if (d_ex() != 0) sets.insert(global.msc);
+      return !resting(run);
+    }));
+    EXPECT_TRUE(sets.count(60));
+    EXPECT_EQ(sets.count(61), global.flag[fl::avery_knowledge] == 0 ? 1u : 0u);
+    EXPECT_EQ(global.plot, 18);
+    EXPECT_EQ(global.interact, 0);
+    EXPECT_EQ(run.engine->count(eng::kind_of<obj_marker>()), 0);
+  }
+}
+
+TEST(Rest, AloneInTheDarkItEndsWithALine) {
+  Game run("room_forest22", rest_distrust);
+  Talk talk{run};
+  std::string line;
+  ASSERT_TRUE(talk.until([&] {
+    if (auto* w = run.engine->first<obj_writer>()) line = eng::utf8_encode(w->mystring);
+    return !resting(run);
+  }));
+  EXPECT_NE(line.find("forest"), std::string::npos) << line;
+  EXPECT_EQ(global.plot, 18);
+  EXPECT_EQ(global.interact, 0);
+  EXPECT_EQ(savepoints_at(run, 480, 190), 1);
+}
+
+TEST(Unfinished, TheRoofEndsWithTheViewOnTheArrowKeys) {
+  Game run("room_forest21", with_avery);
+  auto* leader = run.engine->first<obj_mainchar>();
+  run.step(5);
+  auto* roof = static_cast<obj_roof_cutscene*>(run.engine->create("obj_roof_cutscene", leader->x - 40, leader->y));
+  ASSERT_NE(roof, nullptr);
+  ASSERT_TRUE(run.step_until([&] { return roof->con == 2 && run.engine->exists(roof->b); }, 300));
+  EXPECT_NEAR(run.engine->find<obj_marker>(roof->a)->x, leader->x + 36, 1);
+  EXPECT_FALSE(leader->visible);
+  const double view_x = run.engine->view.x;
+  run.hold(SDLK_RIGHT);
+  run.step(20);
+  run.release(SDLK_RIGHT);
+  EXPECT_NEAR(run.engine->view.x, view_x + 10, 0.001);
+  run.step(600);
+  EXPECT_EQ(global.interact, 1);  // no way on
+  // Without Avery it goes at once and leaves its shadow pass behind.
+  Game alone_run("room_forest21", rest_alone);
+  EXPECT_EQ(alone_run.engine->create("obj_roof_cutscene", 0, 0)->alive, false);
+  EXPECT_TRUE(alone_run.engine->exists_kind(eng::kind_of<obj_shadowmaker>()));
+}
+
+TEST(Unfinished, MelphissGameHoldsTheControlsBeforeTheRest) {
+  for (double plot : {16.0, 17.0}) {
+    Game run("room_forest21");
+    global.plot = plot;
+    run.engine->create("obj_melphis_minigame", 0, 0);
+    run.step(100);
+    EXPECT_EQ(run.engine->exists_kind(eng::kind_of<obj_melphis_minigame>()), plot < 17) << plot;
+    EXPECT_EQ(global.interact, plot < 17 ? 1 : 0) << plot;
+  }
 }
 
 }  // namespace

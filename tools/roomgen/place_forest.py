@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Places the forest's scenes: the pit. Each room's "forest"
+"""Places the forest's scenes: the rest and the pit. Each room's "forest"
 layer is rewritten whole, so the script can be rerun on any version of the
 rooms.
 
@@ -25,6 +25,11 @@ def point(kind, x, y, **props):
 
 
 PLACES = {
+    # The road arrives at x 250; the leader walks in to x 110, Avery beside him.
+    "room_forest22": [point("obj_forest_rest_cutscene", 100, 162)],
+    # The door's arrival is x 60: the leader's actor starts 30 px right of it
+    # and walks right to x 110; Melphis stands at x 50.
+    "room_forest_smallhouse2": [point("obj_forest_rest_cutscene", 100, 152)],
     # Entered from the right: the trigger is the leader at x 640 or less, and
     # the wall 34 px left of it stops him just there. The rocks that close the
     # path stand left of the wall, on the rumbling layer (depth 199).

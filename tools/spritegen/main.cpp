@@ -701,7 +701,8 @@ void figure(double x0, double w, double h, const json& recipe, int f, int frames
     b.body = s.accent;
     b.accent = Rgb{255, 230, 200};
     a.pose = b.pose = "front";
-    const double lean = std::min(f, 8) * 0.6;
+    // "unhug": the two start close and step apart frame by frame.
+    const double lean = (s.pose == "unhug" ? std::max(0, 8 - f) : std::min(f, 8)) * 0.6;
     person(x0 + lean, w / 2, h, a, f, frames);
     person(x0 + w / 2 - lean, w / 2, h, b, f, frames);
     return;
