@@ -75,6 +75,10 @@ void open_set(double set) {
 
 }  // namespace
 
+SkyPanPlace sky_pan_place(const eng::View& view, double cam_y, double y_y) {
+  return {view.x, view.y + cam_y, view.x + view.w / 2, view.y + cam_y - y_y};
+}
+
 double kofcy_drone_pitch(double y) { return std::max(0.05, (170 - y) / 100); }
 
 obj_kofcy_firstmeeting::obj_kofcy_firstmeeting() {
@@ -574,8 +578,10 @@ void obj_kofcy_firstmeeting::on_draw() {
     eng::draw_background_ext(bg.image, bg.x + eng::background_get_width(bg.image), bg.y + cam_y, 1, 1, eng::c_white, 1);
   }
   if (auto* moon = E().first<obj_moon>()) eng::draw_sprite(spr("spr_moon"), 0, moon->x, moon->y + cam_y);
+  const SkyPanPlace at = sky_pan_place(v, cam_y, y_y);
   if (global.screenshot >= 0)
-    eng::draw_sprite_ext(static_cast<int>(global.screenshot), 0, v.x, v.y + cam_y, 0.5, 0.5, 0, eng::c_white, 1);
+    eng::draw_sprite_ext(static_cast<int>(global.screenshot), 0, at.capture_x, at.capture_y, 0.5, 0.5, 0, eng::c_white,
+                         1);
   const double top = 2.5 * E().room_height;
   if (t < 300) {
     cam_y += (top - cam_y) * val;
@@ -586,6 +592,6 @@ void obj_kofcy_firstmeeting::on_draw() {
     cam_y += (0 - cam_y) * val;
     if (val < 0.1) val += 0.0001;
   }
-  eng::draw_sprite_ext(sprite_index, image_index, v.x + v.w / 2, v.y + cam_y - y_y, image_xscale, image_yscale,
-                       image_angle, image_blend, image_alpha);
+  eng::draw_sprite_ext(sprite_index, image_index, at.craft_x, at.craft_y, image_xscale, image_yscale, image_angle,
+                       image_blend, image_alpha);
 }

@@ -30,3 +30,10 @@ class obj_kofcy_firstmeeting : public obj_scene {
 // The drone's pitch as the craft comes down to y 170: (170 - y) / 100, never
 // below a small positive pitch (the sound system refuses 0).
 double kofcy_drone_pitch(double y);
+
+// Where the sky pan puts the captured room and the craft: drawn from the
+// view's top, so a room whose view does not stand at y 0 pans the same.
+struct SkyPanPlace {
+  double capture_x, capture_y, craft_x, craft_y;
+};
+SkyPanPlace sky_pan_place(const eng::View& view, double cam_y, double y_y);

@@ -69,10 +69,15 @@ Seen play(Game& run, const std::function<void(obj_kofcy_firstmeeting&)>& each = 
       scr_battle_leave();
       run.engine->with<obj_kofcy_boss>([&](obj_kofcy_boss& k) { run.engine->destroy(k); });
     }
-    // One frame a call: a confirm pressed every other frame, each message typed out at once.
+    // One frame a call: a confirm pressed every other frame, each message
+    // typed out at once; the story skipped with two presses of Escape.
     if (paging) {
       run.release(SDLK_z);
+      run.release(SDLK_ESCAPE);
       paging = false;
+    } else if (field::exists("obj_lightpower_story")) {
+      run.hold(SDLK_ESCAPE);
+      paging = true;
     } else if (d_ex() != 0) {
       if (auto* w = run.engine->first<obj_writer>()) w->pos = w->length + 1;
       run.hold(SDLK_z);
@@ -215,6 +220,22 @@ TEST(KofcyArrival, TheDronesPitchNeverReachesZero) {
   const Seen seen = play(run);
   EXPECT_GT(seen.min_pitch, 0);
   EXPECT_LT(seen.min_pitch, 0.2);  // it did come down
+}
+
+// The pan is drawn from the view's top: with the view 30 px down the room
+// the captured picture still covers the view exactly when the pan starts.
+TEST(KofcyArrival, TheSkyPanIsPlacedFromTheViewsTop) {
+  for (double view_y : {0.0, 30.0}) {
+    const eng::View v{100, view_y, 320, 240};
+    const SkyPanPlace start_at = sky_pan_place(v, 0, 300);
+    EXPECT_EQ(start_at.capture_x, 100);
+    EXPECT_EQ(start_at.capture_y, view_y);
+    EXPECT_EQ(start_at.craft_x, 260);
+    EXPECT_EQ(start_at.craft_y, view_y - 300);
+    const SkyPanPlace up = sky_pan_place(v, 600, 300);
+    EXPECT_EQ(up.capture_y, view_y + 600);  // the room sinks below as the view climbs
+    EXPECT_EQ(up.craft_y, view_y + 300);
+  }
 }
 
 }  // namespace
