@@ -193,15 +193,18 @@ TEST(KofcyArrival, AverysAngryWalkGoesByTheTextSpeed) {
     Game run("room_hills33", prepare);
     double last = -1, largest = 0;
     int walking = 0;
+    bool after_the_box = false;
     play(run, [&](obj_kofcy_firstmeeting& s) {
       auto* a = run.engine->find<obj_marker>(s.a);
       if (s.con == 15 && a) {
         if (last >= 0) largest = std::max(largest, a->x - last);
+        if (last >= 0 && a->x > last && d_ex() == 0) after_the_box = true;
         last = a->x;
         ++walking;
       }
     });
     EXPECT_NEAR(largest, c.step, 1e-6);
+    EXPECT_TRUE(after_the_box);  // the set was paged through before he got there
     EXPECT_EQ(global.plot, 15);
     frames[i++] = walking;
   }
