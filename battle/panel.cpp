@@ -132,10 +132,15 @@ void obj_battlecontroller::draw_tutorial() {
   if (global.flag[185] != 0) return;
   t_img += 0.01;
   if (t_img >= 4) t_img = 0;
+  // Done for good with the first action or battle text phase, and not drawn
+  // again in that frame (its tests would show the full-bar text for one frame).
+  if (global.myfight == 1 || global.myfight == 3) {
+    global.flag[185] = 1;
+    return;
+  }
   if (global.turntimer == global.turntimer_max) b_tutorial = 1;
   if (global.myfight == 0) b_tutorial = 2;
   if (global.charturn == 1) b_tutorial = 3;
-  if (global.myfight == 1 || global.myfight == 3) global.flag[185] = 1;
   const eng::View& v = E().view;
   const double x = v.x + 6 + (global.border_enabled == 2 ? 53 : 0), y = v.y + 186;
   scr_lang_draw_set_font("main");

@@ -6,6 +6,8 @@
 #include "battle/obj_dmgwriter.h"
 #include "core/audio_functions.h"
 #include "core/input.h"
+#include "core/lang.h"
+#include "engine/gfx/draw.h"
 #include "dialogue/obj_writer.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -309,6 +311,63 @@ TEST(BattleAttack, RetargetingTakesTheNextPresentSlot) {
     global.chartarget[1] = 7;
     EXPECT_DOUBLE_EQ(scr_retarget_skill(star), c.cancel);
     EXPECT_DOUBLE_EQ(star, c.to);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the tutorial
+
+TEST(BattleTutorial, TextsFollowThePhasesAndEndWithTheFirstActionPhase) {
+  for (std::array<double, 3> party : {std::array<double, 3>{1, 0, 0}, std::array<double, 3>{1, 2, 0}}) {
+    Menu m(party);
+    m.b.start();
+    auto* bc = battle_controller();
+    m.b.s.step(5);
+    EXPECT_DOUBLE_EQ(bc->b_tutorial, 0) << "the first enemy phase";
+    m.b.s.step_until([] { return global.turntimer >= global.turntimer_max; }, 500);
+    m.b.s.step();
+    EXPECT_DOUBLE_EQ(bc->b_tutorial, 1) << "the bar is full";
+    m.b.s.tap(MENU);
+    m.b.s.step(2);
+    EXPECT_DOUBLE_EQ(bc->b_tutorial, 2) << "the party's turn";
+    press(m.b, JUMP);
+    m.b.s.tap(JUMP);  // the leader attacks
+    const bool pair = party[1] != 0;
+    EXPECT_DOUBLE_EQ(bc->b_tutorial, pair ? 3 : 2) << "text 3 only while the second member chooses";
+    m.b.s.step(2);
+    EXPECT_DOUBLE_EQ(global.flag[185], pair ? 0 : 1);
+    if (pair) {
+      press(m.b, JUMP);
+      press(m.b, JUMP);
+    }
+    EXPECT_DOUBLE_EQ(global.flag[185], 1) << "done for good once the action phase runs";
+  }
+}
+
+TEST(BattleTutorial, PadGlyphsStandInTheirGapsInBothLanguages) {
+  for (const char* lang : {"en", "ru"}) {
+    Menu m;
+    global.lang = lang;
+    if (global.lang == "ru")
+      LANG_TEXTDATA_RU();
+    else
+      LANG_TEXTDATA_EN();
+    m.b.start();
+    for (int n : {0, 1, 2}) {
+      const auto t = battle_controller()->tutorial_text(n, true);
+      ASSERT_EQ(t.glyphs.size(), n == 2 ? 3u : 1u) << lang << " text " << n;
+      const auto keys = battle_controller()->tutorial_text(n, false);
+      EXPECT_TRUE(keys.glyphs.empty());
+      EXPECT_NE(keys.text.find('['), std::string::npos) << "key captions in brackets";
+      for (const auto& g : t.glyphs) {
+        EXPECT_GT(g.x, 0) << "inside its line";
+        EXPECT_EQ(std::fmod(g.y - 1, eng::string_height("A")), 0) << "on a line";
+      }
+    }
+    LANG_TEXTDATA_EN();
   }
 }
 

@@ -134,6 +134,7 @@ TEST_P(PanelPictures, EveryPage) {
   s.keep("page9_acts");
   EXPECT_GT(s.light(10, 30, 200, 60), 40) << "four ACT names";
   global.enemyhp[1] = 10;  // two fifths or less: spareable
+  global.faceaction[1] = 4;  // and Avery's box shows the spare mark
   s.page(12, 3, 1);
   s.keep("page12_spare");
   // Avery's turn with Support under the cursor: the members are previewed, and its cost shows.
@@ -167,6 +168,25 @@ TEST_P(PanelPictures, BossBar) {
                                         static_cast<int>(2 * (right - 50)), 2 * 229, 34, 177, 76, 60),
             20)
       << "the green of the HP";
+}
+
+TEST_P(PanelPictures, ActionPhaseOverlays) {
+  const auto [lang, wide] = GetParam();
+  Scene s(lang, wide, {1, 2, 0});
+  s.command_phase();
+  // The leader is aimed at and shielded, Avery is being healed.
+  global.myfight = 1;
+  global.targeted = {1, 0, 0};
+  s.leader->support = 1;
+  PartyMember* avery = party_member(1);
+  ASSERT_NE(avery, nullptr);
+  avery->heal = 1;
+  s.steps(5);
+  s.keep("action_phase");
+  EXPECT_EQ(s.leader->darkify, 0) << "the one aimed at stays bright";
+  EXPECT_EQ(avery->darkify, 1);
+  EXPECT_GT(testing_support::count_near(s.picture(), 0, 0, s.picture().w, s.picture().h, 0, 255, 0, 60), 10)
+      << "the green of the heal flash";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PanelPictures,

@@ -71,13 +71,15 @@ const Rgb black{20, 16, 24}, white{250, 250, 250}, skin{250, 214, 178};
 
 // Text that fits: the small font for small boxes, centred; a caption with
 // room to spare (max_h) grows by whole steps so its pixels stay square.
-// A heart of about `size` px, centred: the fonts have no such letter.
+// A heart of about `size` px, centred: the fonts have no such letter. Drawn
+// from a 7x6 pixel pattern in whole steps, so it stays crisp when small.
 void heart(double cx, double cy, double size, Rgb c) {
-  const double r = std::max(1.0, size / 4);
-  disc(cx - r, cy - r / 2, r, c);
-  disc(cx + r, cy - r / 2, r, c);
-  draw_set_colour(c.bgr());
-  draw_triangle(cx - 2 * r, cy - r / 4, cx + 2 * r, cy - r / 4, cx, cy + 1.6 * r, false);
+  static const char* const rows[] = {".XX.XX.", "XXXXXXX", "XXXXXXX", ".XXXXX.", "..XXX..", "...X..."};
+  const double step = std::max(1.0, std::floor(size / 7));
+  const double x0 = std::round(cx - 3.5 * step), y0 = std::round(cy - 3 * step);
+  for (int r = 0; r < 6; ++r)
+    for (int k = 0; k < 7; ++k)
+      if (rows[r][k] == 'X') rect(x0 + k * step, y0 + r * step, x0 + (k + 1) * step - 1, y0 + (r + 1) * step - 1, c);
 }
 
 void label(double cx, double cy, const std::string& text, Rgb c, double max_w, double max_h = 0) {
