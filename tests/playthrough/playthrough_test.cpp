@@ -27,15 +27,20 @@ nlohmann::json read_json(const std::string& file) {
 }
 
 // Replays `script` on the real program, headless, on a fresh save folder.
-nlohmann::json replay(const TempDir& dir, const std::string& name, const std::string& script, long frames) {
+nlohmann::json replay(const TempDir& dir, const std::string& name, const std::string& script, const nlohmann::json& want) {
+  const long frames = want["frame"].get<long>();
+  std::string pre;
+  for (const auto& a : want.value("args", nlohmann::json::array())) pre += " '" + a.get<std::string>() + "'";
   const std::string save = dir.file(name + ".save");
   std::filesystem::create_directories(save);
   const std::string dump = dir.file(name + ".dump.json");
   const std::string cmd = same_language + QM_GAME_EXE + " --headless --renderer null --seed 1 --savedir " + save +
                           " --input " + script + " --frames " + std::to_string(frames) + " --dump-state " + dump +
-                          " 2>/dev/null";
+                          pre + " 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  return testing_support::route_summary(read_json(dump), save);
+  nlohmann::json s = testing_support::route_summary(read_json(dump), save);
+  s["args"] = want.value("args", nlohmann::json::array());
+  return s;
 }
 
 std::vector<std::string> kept_routes() {
@@ -56,16 +61,15 @@ TEST_P(Route, DriverAndProgramEndAlike) {
   EXPECT_EQ(std::system(cmd.c_str()), 0) << testing_support::read_file(dir.file("driver.txt"));
   const nlohmann::json driven = read_json(dir.file(name + ".expect.json"));
   ASSERT_FALSE(driven.is_discarded());
-  const long frames = driven["frame"].get<long>();
 
   // The program, given the driver's keys, ends in the same state.
-  EXPECT_EQ(replay(dir, "fresh", dir.file(name + ".txt"), frames).dump(1), driven.dump(1));
+  EXPECT_EQ(replay(dir, "fresh", dir.file(name + ".txt"), driven).dump(1), driven.dump(1));
 
   // The kept keys still play the same route (scripts/routes writes them again).
   const std::string kept = std::string(QM_TEST_DIR) + "/playthrough/routes/" + name;
   const nlohmann::json want = read_json(kept + ".expect.json");
   ASSERT_FALSE(want.is_discarded()) << kept << ".expect.json";
-  EXPECT_EQ(replay(dir, "kept", kept + ".txt", want["frame"].get<long>()).dump(1), want.dump(1))
+  EXPECT_EQ(replay(dir, "kept", kept + ".txt", want).dump(1), want.dump(1))
       << "the kept route no longer plays as recorded: run scripts/routes and review the change";
 }
 

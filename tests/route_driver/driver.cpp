@@ -171,6 +171,12 @@ void Driver::drive(eng::Engine& e, eng::DeviceState& state) {
   if (room != room_) {
     room_ = room;
     rooms_.push_back(room);
+    // Back and forth between rooms without end: the route has lost its way.
+    if (++room_changes_ == 400) {
+      fail("400 room changes: going round in circles");
+      e.end_game();
+    }
+    if (rooms_.size() > 120) rooms_.erase(rooms_.begin(), rooms_.begin() + 20);
     if (room == "room_gameover") {
       fail("game over");
       e.end_game();

@@ -44,6 +44,11 @@ struct Route {
   std::string name;
   std::string lang = "en";
   uint64_t seed = 1;
+  // A part of a route: started in a room on a new game's state with these
+  // --set assignments, as the program's test options do; empty plays from
+  // program start.
+  std::string start_room;
+  std::vector<std::string> sets;
   std::vector<Leg> legs;
   std::map<int, int> answers;  // message set -> option, where not the first
   BattlePolicy battle = BattlePolicy::spare;
@@ -64,6 +69,7 @@ class Driver {
 
   bool reached_end() const { return reached_end_; }
   const std::vector<std::string>& failures() const { return failures_; }
+  // The rooms passed, in order (the last hundred or so).
   const std::vector<std::string>& rooms_seen() const { return rooms_; }
   std::string where() const { return where_; }
   // The checkpoints the run never came to.
@@ -88,6 +94,7 @@ class Driver {
   std::string room_, where_, last_sign_;
   double last_x_ = 0;
   int still_ = 0;
+  int room_changes_ = 0;
   bool reached_end_ = false;
   uint64_t end_frame_ = 0;
 };

@@ -43,8 +43,13 @@ int main(int argc, char** argv) {
                                          "--seed", std::to_string(route->seed), "--savedir", save.string(),
                                          "--record", script, "--dump-state", dump,
                                          "--frames", std::to_string(route->frame_limit)};
+  std::vector<std::string> pre;  // what a replay passes too
+  if (!route->start_room.empty()) pre = {"--room", route->start_room};
+  for (const auto& a : route->sets) pre.insert(pre.end(), {"--set", a});
+  std::vector<std::string> all = args;
+  all.insert(all.end(), pre.begin(), pre.end());
   std::vector<const char*> argv2;
-  for (const auto& a : args) argv2.push_back(a.c_str());
+  for (const auto& a : all) argv2.push_back(a.c_str());
 
   routes::Driver driver(*route);
   eng::GameHooks hooks = game_hooks();
@@ -61,8 +66,11 @@ int main(int argc, char** argv) {
     const auto got = end.is_discarded() ? nlohmann::json() : testing_support::global_by_name(end["globals"], name);
     if (got != want) failures.push_back("at the end " + name + " is " + got.dump() + ", the route wants " + want.dump());
   }
-  if (!end.is_discarded())
-    std::ofstream(out / (route->name + ".expect.json")) << testing_support::route_summary(end, save.string()).dump(1) << "\n";
+  if (!end.is_discarded()) {
+    nlohmann::json summary = testing_support::route_summary(end, save.string());
+    summary["args"] = pre;
+    std::ofstream(out / (route->name + ".expect.json")) << summary.dump(1) << "\n";
+  }
 
   nlohmann::json report;
   report["route"] = route->name;

@@ -29,6 +29,21 @@ Route merciful(const std::string& lang) {
   return r;
 }
 
+// Day 2 from the morning (not in the list until the morning scene plays) in Avery's house: the next day, the bus, the hills.
+Route day_two(const std::string& lang) {
+  Route r;
+  r.name = "day2-" + lang;
+  r.lang = lang;
+  r.start_room = "room_town_averyhouse0";
+  r.sets = {"plot=9", "flag[0]=1", "flag[2]=1", "flag[4]=1", "lang=" + lang};
+  r.legs = {right("room_town_averyhouse0"), right("room_town2"), right("room_town3"),
+            right("room_town4A"), right("room_town5"), right("room_town6"), right("room_town7"),
+            right("room_town8"), right("room_town9"), right("room_town10"), right("room_town11"),
+            right("room_town13"), right("room_town14"), left("room_town16")};
+  r.end_room = "room_hills1";
+  return r;
+}
+
 }  // namespace
 
 const std::vector<Route>& all_routes() {
