@@ -232,10 +232,10 @@ void obj_forest_rest_cutscene::on_update() {
         if (global.flag[fl::avery_knowledge] == 0) scene_open_set(61);
         con = 4;
       } else {
-        // Alone: one line of the narrator's, and the rest ends.
+        // Alone: one line of the narrator's, still seated, and the rest ends.
         scene_say(0, 0, {text(rest("9_0"))});
         scene_open_box();
-        con = 8;
+        con = 4;
       }
     }
   } else if (con == 4) {

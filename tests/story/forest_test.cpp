@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -152,6 +153,13 @@ TEST(Pit, TheFirecrackerTheFallAndTheForestBelow) {
   EXPECT_LT(leftmost, scene->xx - 300);  // the view followed the firecracker far to the left
   EXPECT_NEAR(run.engine->view.x, scene->xx - 40, 0.001);
   EXPECT_EQ(scene->shake_timer, 0);  // the rumble ran its 30 steps
+  // The rocks on the rumbling layer stay where its steps left them.
+  const auto* rocks = run.engine->first<obj_scenery>();
+  ASSERT_NE(rocks, nullptr);
+  EXPECT_EQ(rocks->depth, 199);
+  EXPECT_LE(std::abs(rocks->x - 556), 30);
+  EXPECT_LE(std::abs(rocks->y - 220), 30);
+  EXPECT_NE(std::abs(rocks->x - 556) + std::abs(rocks->y - 220), 0);
 
   // Into the pit: the popups of the fall come at frame 40 and every 7 frames.
   ASSERT_TRUE(confirm_until(run, [&] { return run.engine->room_name() == "room_forest23b"; }, 1000));
