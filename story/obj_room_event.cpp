@@ -1,9 +1,14 @@
 #include "story/obj_room_event.h"
 
+#include "core/audio_functions.h"
 #include "core/global.h"
 #include "core/lang.h"
 #include "dialogue/message_sets.h"
+#include "dialogue/obj_dialoguer.h"
+#include "dialogue/obj_writer.h"
 #include "engine/runtime/collision.h"
+#include "engine/runtime/mathutil.h"
+#include "overworld/doors.h"
 #include "overworld/field.h"
 #include "overworld/mainchar.h"
 #include "overworld/ovcontroller.h"
@@ -99,6 +104,7 @@ TurnBack turn_back_rule(const std::string& room, double x, double y) {
 void obj_room_event::on_update() {
   if (spec == 1) comment();
   else if (spec == 2) departure();
+  else if (E().room_name() == "room_town_averyhouse1") morning_caption();
   else if (E().room_name() == "room_hills20B_miniboss") miniboss();
   else if (!room_event_act2(*this)) turn_back();
 }
@@ -228,6 +234,41 @@ void obj_room_event::departure() {
       global.interact = 0;
       holding = 0;
       E().destroy(*this);
+    }
+  }
+}
+
+// Made by Avery's morning: the screen goes black, the caption of the day
+// stands for 180 frames, and the next day's sequence takes the story on.
+void obj_room_event::morning_caption() {
+  if (global.plot != 8 || scene_box()) return;
+  if (con == 0) {
+    mus_volume(global.currentsong[1], 0, 14);
+    auto* cover = E().create<obj_fadeout>(E().view.x, E().view.y);
+    cover->fadespeed = 0.02;
+    f = cover->id;
+    con = 1;
+  } else if (con == 1) {
+    const auto* cover = E().find<obj_fadeout>(f);
+    if (!cover || !eng::approx_ge(cover->image_alpha, 1)) return;
+    snd_stop(global.currentsong[1]);
+    global.currentsong[0] = mus_init("mus_avery_reprise.ogg");
+    global.currentsong[1] = mus_play(global.currentsong[0]);
+    w2 = scene_caption(scr_lang_get_string("obj_room_event2"), dialogue_ws())->id;
+    con = 2;
+  } else if (con == 2) {
+    t += 1;
+    if (t == 180) scene_remove(w2);
+    if (t >= 180 && !E().exists_kind(eng::kind_of<obj_writer>())) {
+      E().create<obj_persistentfadein>(0, 0);
+      if (!E().create("obj_posters_cutscene", 0, 0)) {
+        // Without the next day's sequence the day ends here: the controls come back.
+        global.interact = 0;
+        scene_remove(f);
+        E().destroy(*this);
+        return;
+      }
+      con = 3;
     }
   }
 }

@@ -4,6 +4,8 @@
 // the miniboss in room_hills20B_miniboss); made with `spec` 1 by a violent
 // victory or an arrival it plays the companions' comment, made with `spec` 2
 // by the miniboss's removal it plays Avery's departure.
+// Avery's morning makes one in room_town_averyhouse1 for the caption that
+// ends the day.
 #include "core/party.h"
 #include "story/scene.h"
 
@@ -17,6 +19,7 @@ class obj_room_event : public obj_scene, public CompanionCommentFields {
   void turn_back();
   void miniboss();
   void departure();
+  void morning_caption();
 };
 
 // What a comment object says at a stage with a party: the lines it opens

@@ -19,6 +19,7 @@
 #include "engine/gfx/draw.h"
 #include "engine/runtime/collision.h"
 #include "frontend/device_namer_ingame.h"
+#include "overworld/doors.h"
 #include "overworld/follower.h"
 #include "overworld/mainchar.h"
 #include "overworld/stand_ins.h"
@@ -70,6 +71,25 @@ obj_marker* scene_mark_leader(int sprite) {
   l->visible = false;
   l->velX = 0;
   return mk;
+}
+
+void scene_pose(obj_marker* marker, const char* sprite, double speed) {
+  if (!marker) return;
+  const int s = eng::sprite_find(sprite);
+  if (marker->sprite_index != s) marker->image_index = 0;
+  marker->sprite_index = s;
+  marker->image_speed = speed;
+}
+
+eng::InstanceId scene_fade_out(double speed) {
+  auto* cover = E().create<obj_fadeout>(E().view.x, E().view.y);
+  cover->fadespeed = speed;
+  return cover->id;
+}
+
+bool scene_fade_black(eng::InstanceId cover) {
+  const auto* c = E().find<obj_fadeout>(cover);
+  return c && eng::approx_ge(c->image_alpha, 1);
 }
 
 void scene_remove(eng::InstanceId& handle) {

@@ -48,6 +48,11 @@ obj_mainchar* scene_leader();
 obj_marker* scene_mark_leader(int sprite);
 // A marker of sprite at (x, y): animation stopped, depth 100.
 obj_marker* scene_marker(double x, double y, int sprite, double depth = 100);
+// A marker's pose: a named sprite from its first frame (when it changes) at a speed.
+void scene_pose(obj_marker* marker, const char* sprite, double speed);
+// A fade-out cover over the view darkening by `speed` a frame, and whether it is black.
+eng::InstanceId scene_fade_out(double speed);
+bool scene_fade_black(eng::InstanceId cover);
 // Removes one actor handle (and sets it to none), or every marker at once.
 void scene_remove(eng::InstanceId& handle);
 void scene_remove_all_markers();

@@ -29,7 +29,7 @@ std::string taps(const std::vector<std::string>& keys) {
 
 nlohmann::json play(const TempDir& dir, const std::string& script, int frames) {
   const std::string input = dir.write("input.txt", script);
-  const std::string cmd = std::string(QM_GAME_EXE) + " --headless --renderer null --seed 7 --room room_woods1" +
+  const std::string cmd = std::string(QM_GAME_EXE) + " --headless --renderer null --seed 7 --room room_woods1 --set flag[0]=1" +
                           " --frames " + std::to_string(frames) + " --savedir " + dir.path().string() +
                           " --input " + input + " --dump-state " + dir.file("dump.json") + " 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;

@@ -20,7 +20,7 @@ TEST(WoodsRun, TheProgramWalksFromWoods1IntoWoods2) {
   TempDir dir;
   const std::string script = dir.write("walk.txt", "# walk right from the start\n10 press Right\n");
   const std::string dump = dir.file("state.json");
-  const std::string cmd = std::string(QM_GAME_EXE) + " --headless --room room_woods1 --seed 7 --savedir " +
+  const std::string cmd = std::string(QM_GAME_EXE) + " --headless --room room_woods1 --set flag[0]=1 --seed 7 --savedir " +
                           dir.file("save") + " --input " + script + " --frames 240 --dump-state " + dump +
                           " 2>" + dir.file("log.txt");
   ASSERT_EQ(std::system(cmd.c_str()), 0) << testing_support::read_file(dir.file("log.txt"));
@@ -43,6 +43,7 @@ TEST(WoodsRun, TheFollowerArrivesWithTheLeader) {
     for (const eng::SpriteInfo& info : lib.all()) s.engine.sprites().add(info);  // the game's own geometry wins
   }
   global.char_ = {1, 2, 0};
+  global.flag[0] = 1;  // past the opening
   s.enter("room_woods1");
   const int woods2 = s.engine.room_index("room_woods2");
   ASSERT_EQ(woods2, s.engine.room_index("room_woods1") + 1);

@@ -28,6 +28,7 @@
 #include "engine/runtime/platform.h"
 #include "story/scene.h"
 #include "engine/runtime/room.h"
+#include "frontend/device_namer_ingame.h"
 #include "overworld/examine.h"
 #include "overworld/mainchar.h"
 #include "overworld/ovcontroller.h"
@@ -132,9 +133,28 @@ SDL_Keycode leave_menu_key(const eng::Engine& e) {
   return key_for(ACTION);
 }
 
+// How a player leaves the naming screen: letters until the name has two,
+// then down to its last row and right to DONE.
+SDL_Keycode namer_key(const eng::Engine& e, int f) {
+  const auto* namer = e.first<device_namer_ingame>();
+  const int c = static_cast<int>(namer->char_);
+  const bool short_name = c >= 0 && c < 6 && name_length(global.charname[static_cast<size_t>(c)]) < 2;
+  static constexpr std::array<SDL_Keycode, 4> typing = {SDLK_UP, SDLK_z, SDLK_UP, SDLK_z};
+  static constexpr std::array<SDL_Keycode, 4> done = {SDLK_DOWN, SDLK_DOWN, SDLK_RIGHT, SDLK_z};
+  return (short_name ? typing : done)[static_cast<size_t>(f / 8 % 4)];
+}
+
 // How long the inputs may stay taken while the player keeps pressing keys: a
 // long conversation is over in well under this.
 constexpr int longest_hold = 40 * 60;
+// Act I's scenes on a fixed timetable hold the controls longer: the first
+// meeting (about 6,000 frames with its talk), and the evening, the night's
+// narrated story (9,341 frames unskipped) and the morning in Avery's house.
+int hold_limit(const std::string& room) {
+  if (room == "room_woods8") return 4 * longest_hold;
+  if (room.rfind("room_town_averyhouse", 0) == 0) return 6 * longest_hold;
+  return longest_hold;
+}
 
 TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
   const std::vector<std::string> rooms = world_rooms();
@@ -148,6 +168,11 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
     const std::string& room = rooms[r];
     GameRun run(room, 1000 + r);
     ASSERT_TRUE(run.started) << room;
+    // Avery's house starts on its own step of act I: its evening, night and
+    // morning follow one another only from there.
+    if (room == "room_town_averyhouse0") global.plot = 4;
+    if (room == "room_town_averyhouse1") global.plot = 5;
+    if (room == "room_town_averyhouse2") global.plot = 6;
     // Half the runs with Avery in the party, so a follower walks along.
     if (pick() % 2 == 0) global.char_[1] = 2;
     put_sign(*run.engine);
@@ -168,7 +193,7 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
       ++taken[static_cast<size_t>(std::clamp(global.interact, 0.0, 7.0))];
       held = global.interact != 0 ? held + 1 : 0;
       holder = global.interact;
-      if (held > longest_hold) break;
+      if (held > hold_limit(room)) break;
       // Nor may the leader fall out of the world: below the room, a door
       // takes it within a few frames.
       const auto* leader = run.engine->first<obj_mainchar>();
@@ -184,12 +209,14 @@ TEST(Soak, RandomPlayOverEveryRoomKeepsAnOwnerOfTheInputs) {
     // gets the time its boxes take at one confirm in 120 frames; the watchdog
     // still fails one that stops moving.
     const auto budget = [&](int f) {
-      return f < longest_hold || (run.engine->exists_kind(eng::kind_of<obj_scene>()) && f < 8 * longest_hold);
+      return f < hold_limit(room) || (run.engine->exists_kind(eng::kind_of<obj_scene>()) && f < 8 * longest_hold);
     };
     for (int f = 0; held > 0 && budget(f) && !run.engine->ended() && watchdog.report().empty(); ++f) {
       eng::DeviceState d;
       static constexpr std::array<SDL_Keycode, 4> recover = {SDLK_z, SDLK_x, SDLK_SPACE, SDLK_DOWN};
-      if (global.interact == 5 || global.interact == 6) {
+      if (run.engine->exists_kind(eng::kind_of<device_namer_ingame>())) {
+        if (f % 8 < 2) d.keys.insert(namer_key(*run.engine, f));
+      } else if (global.interact == 5 || global.interact == 6) {
         if (f % 6 == 0) d.keys.insert(leave_menu_key(*run.engine));
       } else if (f % 30 < 2) {
         d.keys.insert(recover[static_cast<size_t>(f / 30 % 4)]);

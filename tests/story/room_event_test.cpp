@@ -141,6 +141,11 @@ std::string melphis_face(int e) {
 
 void nothing() {}
 void named() { global.charname[1] = "Bon"; }
+// At Avery's door after he went in (plot 5): the room's turn-back alone.
+void named_at_5() {
+  named();
+  global.plot = 5;
+}
 void melphis_at_13() {
   global.plot = 13;
   global.char_[1] = 4;
@@ -156,7 +161,7 @@ TEST(TurnBack, RoomTable) {
       {"town2 from the right", "room_town2", named, SDLK_LEFT, 242, "", ""},
       {"town2 from the left", "room_town2", named, SDLK_RIGHT, 938, "", ""},
       {"town4B before day 2", "room_town4B", nothing, SDLK_LEFT, 122, "", ""},
-      {"Avery's house", "room_town_averyhouse0", named, SDLK_RIGHT, 243, "", ""},
+      {"Avery's house", "room_town_averyhouse0", named_at_5, SDLK_RIGHT, 243, "", ""},
       {"hills2 with Melphis", "room_hills2", melphis_at_13, SDLK_LEFT, 30, "", ""},
       {"hills31 with Avery", "room_hills31", avery_at_14, SDLK_LEFT, 30, "", ""},
       {"hills31 alone", "room_hills31", alone_at_14, SDLK_LEFT, 30, "", ""},

@@ -27,6 +27,9 @@ const std::string past_the_story =
     " --set plot=18 --set flag[4]=1 --set flag[200]=1 --set flag[201]=1 --set flag[202]=1"
     " --set flag[607]=1 --set flag[609]=1 --set flag[610]=1";
 
+// Past the opening, Avery's first meeting and his run through woods9.
+const std::string past_act_one_in_the_woods = " --set flag[0]=1 --set flag[2]=1 --set plot=2";
+
 // The town on day 2, its turn-backs done, before the bus comes (plot 10).
 const std::string town_day_two = " --set plot=6 --set flag[4]=1";
 
@@ -61,7 +64,7 @@ std::string joined(const std::vector<std::string>& v) {
 
 TEST(Walk, FromTheFirstWoodsIntoTown) {
   // Right held from the new game's spot: every woods room on the way, then town.
-  const Walk w = walk("room_woods1", "10 press Right\n", 3000);
+  const Walk w = walk("room_woods1", "10 press Right\n", 3000, past_act_one_in_the_woods);
   const std::vector<std::string> expected = {"room_woods1", "room_woods2", "room_woods3", "room_woods4",
                                              "room_woods5B", "room_woods6A", "room_woods7", "room_woods8",
                                              "room_woods9", "room_town0"};

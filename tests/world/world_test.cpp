@@ -166,6 +166,7 @@ TEST(World, EveryArrivalStandsOnGround) {
       // A story past its scenes: the turn-backs that put an arriving leader
       // back inside the part of a room the story allows are done.
       global.plot = 18;
+      global.flag[0] = global.flag[2] = 1;  // the opening and the first meeting played
       global.flag[4] = 1;
       e.arrive(e.room_name_of(room), code);
       const obj_mainchar* leader = dynamic_cast<const obj_mainchar*>(e.first(leader_kind));
@@ -246,7 +247,10 @@ TEST(World, EveryDoorwayShowsItsDoorAndItsSignOverTheLeader) {
     for (double plot : {0.0, 5.0}) {  // from plot 5 the lower town's stair is a doorway too
       global = Global{};
       global.flag[4] = 1;  // the second day: the shop's doorway is open
+      global.flag[0] = 1;  // the opening played (its cover would darken the next rooms)
       global.plot = plot;
+      // Avery's house past his evening, night and morning, which hold the controls.
+      if (e.room_name_of(room).rfind("room_town_averyhouse", 0) == 0) global.plot = 9 + plot;
       eng::Instance* manager = e.create("obj_room_manager", 0, 0);
       manager->persistent = true;
       ASSERT_TRUE(e.enter_room(room));

@@ -24,7 +24,7 @@ ROOMS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ro
 
 # Creation order inside a room: each group in a layer of its own, in this order.
 # Layers not named here go after the last of them, in the order they were added.
-LAYER_ORDER = ["terrain", "markers", "doors", "scroller", "party", "story", "kofcy", "music"]
+LAYER_ORDER = ["terrain", "markers", "doors", "scroller", "party", "story", "act1", "kofcy", "music"]
 
 
 def path_of(room):

@@ -361,7 +361,9 @@ def rooms():
     r.edge_walls()
     r.doorway(40)                          # -> averyhouse1
     r.marker("a", 60)
-    r.leader(160)
+    # The night's leader stands hidden and still at y 120, so the view stands
+    # at y 0 and shows the whole room under the story.
+    r.leader(160, y=120 + 48)
 
     # The bus ride: seats at y 130 and 121, boarding at x 154, 132 and 184.
     r = room("room_bus", w=320, look="indoor", bg=27, music=None)  # the ride scrolls the landscape
