@@ -137,7 +137,7 @@ TEST(FirstMeeting, TheNormalBranchNamesAveryThenTheProtagonistAndLeadsOn) {
       run,
       [&] {
         if (auto* m = meeting(run)) {
-          if (auto* b = run.engine->find<obj_marker>(m->b); b && m->con <= 1) furthest = std::max(furthest, b->x);
+          if (auto* b = run.engine->find<obj_marker>(m->b); b && m->con <= 1) furthest = std::max(furthest, static_cast<double>(b->x));
         }
         if (auto* namer = run.engine->first<device_namer_ingame>(); namer && global.charname[1] != "Bon")
           named_avery_first = named_avery_first || namer->char_ == 2;
