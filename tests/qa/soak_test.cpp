@@ -152,7 +152,9 @@ constexpr int longest_hold = 40 * 60;
 // narrated story (9,341 frames unskipped) and the morning in Avery's house.
 int hold_limit(const std::string& room) {
   if (room == "room_woods8") return 4 * longest_hold;
-  if (room.rfind("room_town_averyhouse", 0) == 0) return 6 * longest_hold;
+  // From the house the morning's caption leads on into the next day's
+  // sequence through the town, which holds the controls till Avery joins.
+  if (room.rfind("room_town_averyhouse", 0) == 0) return 12 * longest_hold;
   return longest_hold;
 }
 
