@@ -56,6 +56,7 @@ void black(double x1, double y1, double x2, double y2, double opacity) {
 // ================================================================ the paged story
 
 obj_story_base::obj_story_base() {
+  con = -1;
   depth = story_depth;
   image_speed = 0;
 }

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/runtime/engine.h"
+#include "story/scene.h"
 
 class obj_writer;
 
@@ -30,11 +31,11 @@ struct StoryPage {
   double length;
 };
 
-class obj_story_base : public eng::Instance {
-  QM_KIND(obj_story_base, eng::Instance)
+// A story is a scene: con is its page (-1 the lead-in), timer_ its page
+// timer, w its caption's writer; it never takes the controls itself.
+class obj_story_base : public obj_scene {
+  QM_KIND(obj_story_base, obj_scene)
  public:
-  double con = -1, timer_ = 0, skip = 0, ws = 0;
-  eng::InstanceId w = eng::noone;
   std::array<double, 3> alpha{0, 1, 1};
 
   obj_story_base();
