@@ -57,9 +57,13 @@ bool Driver::menus(eng::Engine& e) {
   }
   if (auto* n = e.first<device_namer_ingame>()) {
     // The defaults stand: straight to DONE.
+    // In the English grid RIGHT on the last row goes to DONE, and the cursor
+    // may stand a column past it until the screen puts it on DONE again.
+    const bool english = global.lang != "ru";
+    const bool on_done = english ? n->pos[0] >= 3 : n->pos[0] == n->done_column();
     if (n->pos[1] < 2) pulse(SDLK_DOWN);
-    else if (n->pos[0] < n->done_column()) pulse(SDLK_RIGHT);
-    else if (n->pos[0] > n->done_column()) pulse(SDLK_LEFT);
+    else if (!on_done && (english || n->pos[0] < n->done_column())) pulse(SDLK_RIGHT);
+    else if (!on_done) pulse(SDLK_LEFT);
     else if (e.frame() % 8 == 0) pulse(SDLK_z);
     return true;
   }
