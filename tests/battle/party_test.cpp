@@ -2,6 +2,7 @@
 // and its stars, the item pose, and a follower's Special played once.
 #include <cmath>
 
+#include "battle/obj_dmgwriter.h"
 #include "battle/obj_heal_stars.h"
 #include "core/input.h"
 #include "tests/battle/battle_fixture.h"
@@ -135,6 +136,32 @@ TEST(BattleParty, AFollowersSpecialRunsOnce) {
     e->sparecon = 0;
     b.s.step(5);
     EXPECT_DOUBLE_EQ(e->sparecon, 0) << "not run again";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattleParty, ItemHealsInBattle) {
+  struct Case {
+    double code, hp_before, hp_after, shown;
+  };
+  // Item 5 heals its catalogue's 30; a full member still shows the amount asked.
+  for (const Case& c : {Case{1, 5, 15, 10}, Case{2, 5, 10, 5}, Case{3, 5, 20, 15}, Case{4, 5, 20, 15},
+                        Case{5, 5, 30, 30}, Case{1, 30, 30, 10}}) {
+    Battle b;
+    b.enemy(0, 260);
+    b.start();
+    global.hp[1] = c.hp_before;
+    global.chartarget[0] = 0;
+    scr_skill(*b.leader, c.code, 0);
+    EXPECT_DOUBLE_EQ(global.hp[1], c.hp_after) << "item " << c.code;
+    auto* p = b.s.engine.first<obj_dmgwriter>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_DOUBLE_EQ(p->type, 10);
+    EXPECT_DOUBLE_EQ(p->dmg.num, c.shown);
+    EXPECT_DOUBLE_EQ(b.leader->heal, 1) << "the heal flash starts";
   }
 }
 
