@@ -25,8 +25,10 @@ def point(kind, x, y, **props):
 
 
 PLACES = {
-    # The road arrives at x 250; the leader walks in to x 110, Avery beside him.
-    "room_forest22": [point("obj_forest_rest_cutscene", 100, 162)],
+    # The road arrives at x 250; the leader walks in to x 110, Avery beside
+    # him. The save point is the rest's: gone while it plays, made again where
+    # it stood (so it comes before the scene, which removes it).
+    "room_forest22": [point("obj_savepoint", 480, 190), point("obj_forest_rest_cutscene", 100, 162)],
     # The door's arrival is x 60: the leader's actor starts 30 px right of it
     # and walks right to x 110; Melphis stands at x 50.
     "room_forest_smallhouse2": [point("obj_forest_rest_cutscene", 100, 152)],
