@@ -1,5 +1,6 @@
 #include "battle/obj_enemy_parent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/battle.h"
@@ -54,6 +55,13 @@ obj_enemy_parent::obj_enemy_parent() {
 size_t obj_enemy_parent::slot() const { return valid_slot(myself) ? static_cast<size_t>(myself) : 0; }
 
 bool obj_enemy_parent::takes_part() const { return valid_slot(myself) && global.enemy[slot()] == 1 && leave < 1; }
+
+double obj_enemy_parent::box_distance_to(const eng::Instance& other) const {
+  const eng::Box a = E().collision().bbox(*this), b = E().collision().bbox(other);
+  const double dx = std::max({0.0, a.left - b.right, b.left - a.right});
+  const double dy = std::max({0.0, a.top - b.bottom, b.top - a.bottom});
+  return std::hypot(dx, dy);
+}
 
 bool obj_enemy_parent::full_mercy() const { return global.mercymod[slot()] >= global.mercymax[slot()]; }
 

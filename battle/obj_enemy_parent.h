@@ -124,6 +124,9 @@ class obj_enemy_parent : public obj_npc_parent, public EnemyFields {
   void charisma_common();
   // Mercy at (or above) what sparing needs.
   bool full_mercy() const;
+  // The gap between its collision box and another's (0 when they overlap):
+  // what an enemy's reach and kept distance are measured in.
+  double box_distance_to(const eng::Instance& other) const;
   // Its slot as an index (0 when out of range).
   size_t slot() const;
 

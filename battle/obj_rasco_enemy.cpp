@@ -15,13 +15,6 @@ namespace {
 
 eng::Engine& E() { return eng::engine(); }
 
-// The gap between two collision boxes (0 when they overlap).
-double box_distance(const eng::Box& a, const eng::Box& b) {
-  const double dx = std::max({0.0, a.left - b.right, b.left - a.right});
-  const double dy = std::max({0.0, a.top - b.bottom, b.top - a.bottom});
-  return std::hypot(dx, dy);
-}
-
 }  // namespace
 
 obj_rasco_enemy::obj_rasco_enemy() {
@@ -56,7 +49,7 @@ void obj_rasco_enemy::enemy_phase_step() {
   auto* leader = E().first<obj_mainchar>();
   if (!leader) return;
   const eng::Box me = E().collision().bbox(*this), him = E().collision().bbox(*leader);
-  if (box_distance(me, him) > range) {
+  if (box_distance_to(*leader) > range) {
     // The chase does not look for ground ahead.
     if (hurttimer <= 0 && jumped_on_enemy == 0)
       velX = eng::lengthdir_x(movespeed, eng::point_direction(x, y, leader->x, leader->y));
