@@ -65,7 +65,12 @@ void obj_bulletregular::on_update() {
     }
   }
   const auto* leader = E().first<obj_mainchar>();
-  const double lx = leader ? leader->x : x, ly = leader ? leader->y : y;
+  // The leader's point that aims are taken from: its x, and for y the top of
+  // what bullets touch (its box less the 10 px inset), so a shot aimed at
+  // "the leader's y + 10" meets a standing leader rather than passing over
+  // its head (the leader's origin is 18 px higher, at the top of its figure).
+  const double lx = leader ? leader->x : x;
+  const double ly = leader ? E().collision().bbox(*leader).top + 10 : y;
   switch (static_cast<int>(type)) {
     case 0:
       if (phase == 0) {

@@ -20,7 +20,22 @@ obj_bulletregular* bullet(Battle& b, double type, double x, double y) {
   return r;
 }
 
+// A stone the size of the game's: 10 x 10 about its middle, a 6 x 6 box.
+int stone(Battle& b) {
+  eng::SpriteInfo s;
+  s.number = 950;
+  s.width = s.height = 10;
+  s.xorigin = s.yorigin = 5;
+  s.bbox_left = s.bbox_top = 2;
+  s.bbox_right = s.bbox_bottom = 7;
+  if (!b.s.engine.sprites().get(950)) b.s.engine.sprites().add(s);
+  return 950;
+}
+
 bool gone(Battle& b, eng::InstanceId id) { return !b.s.engine.exists(id); }
+
+// Where the bullets aim at the leader: the top of what they touch (its box less the 10 px inset).
+double aim_y(Battle& b) { return b.s.engine.collision().bbox(*b.leader).top + 10; }
 
 // The heading toward a point, as the bullets aim.
 double heading(const eng::Instance& from, double x, double y) { return eng::point_direction(from.x, from.y, x, y); }
@@ -36,7 +51,7 @@ TEST(Bullets, EachMovementTypeAimsWaitsAndLeavesByItsRule) {
     const int rise = b.s.step_until([&] { return r->phase == 1; }, 100);
     EXPECT_NEAR(rise, 29, 2) << "about 30 frames up";
     EXPECT_NEAR(r->speed(), 2.5, 1e-9);
-    const double aimed = eng::point_direction(r->xprevious, r->yprevious, b.leader->x, b.leader->y + 10);
+    const double aimed = eng::point_direction(r->xprevious, r->yprevious, b.leader->x, aim_y(b) + 10);
     EXPECT_NEAR(r->direction(), aimed, 2);
     EXPECT_NEAR(r->image_angle, r->direction() - 90, 1e-9);
     const double d = r->direction();
@@ -154,13 +169,34 @@ TEST(Bullets, EachMovementTypeAimsWaitsAndLeavesByItsRule) {
     EXPECT_NEAR(up, 30, 1);
     EXPECT_NEAR(r->y, 330, 1.01);
     const double before = r->t;
-    const double want = eng::point_direction(r->x, r->y, b.leader->x, b.leader->y + 12);
+    const double want = eng::point_direction(r->x, r->y, b.leader->x, aim_y(b) + 12);
     b.s.step();
     EXPECT_NEAR(r->t - before, (want - before) * 0.08, 0.05);
     EXPECT_DOUBLE_EQ(r->image_angle, std::ceil(r->t));
     r->x = b.s.engine.view.x - 500;
     b.s.step(3);
     EXPECT_TRUE(b.s.engine.exists(r->id)) << "only a hit or fading removes a seed";
+  }
+}
+
+TEST(Bullets, AimedShotsMeetALeaderWhoStandsStill) {
+  // Thrown from a Falter's height 150 px away, fired from a bush, waiting and turning.
+  struct Case {
+    double type, x, y, t;
+  };
+  for (const Case& c : {Case{0, 50, 356, 0}, Case{0, 350, 356, 0}, Case{7, 60, 372, 0}, Case{2, 120, 360, 10}}) {
+    SCOPED_TRACE(c.type);
+    Battle b;
+    global.inv = -1;
+    auto* r = bullet(b, c.type, c.x, c.y);
+    r->sprite_index = stone(b);
+    r->t = c.t;
+    r->ypoint = c.y - 30;
+    r->xpoint = c.x + 5;
+    const eng::InstanceId id = r->id;
+    b.s.step_until([&] { return gone(b, id); }, 600);
+    EXPECT_TRUE(gone(b, id));
+    EXPECT_DOUBLE_EQ(global.hp[1], 26) << "it landed";
   }
 }
 
@@ -182,7 +218,9 @@ TEST(Bullets, TouchHurtsWhenActiveAndAnInactiveOneFadesOrVanishes) {
     SCOPED_TRACE(c.type);
     EXPECT_DOUBLE_EQ(global.hp[1], c.hp_after);
     EXPECT_EQ(gone(b, id), c.removed);
-    if (c.active == 1) EXPECT_DOUBLE_EQ(b.ov->charcon, 1) << "the HP boxes show";
+    if (c.active == 1) {
+      EXPECT_DOUBLE_EQ(b.ov->charcon, 1) << "the HP boxes show";
+    }
   }
   {  // out of the leader's reach, an inactive bullet fades out over 10 frames, still moving
     Battle b;
