@@ -1029,6 +1029,28 @@ bool scenery_art(const std::string& kind, double x0, double w, double h, const j
     line(rx - 2, ry - 2, (rx + tips[0][0]) / 2, (ry + tips[0][1]) / 2, c2);
     return true;
   }
+  if (kind == "claw") {
+    // a long-fingered hand gripping the ground's edge, palm down; frame 0 the
+    // left hand (thumb to the right), frame 1 the right one
+    const double m = f == 0 ? 1 : -1;
+    const Rgb outline = c.scaled(0.4), shade = c.scaled(0.75), light = c.scaled(1.25);
+    auto finger = [&](double bx, double tx, double ty) {
+      line(cx + m * bx, cy + 3, cx + m * tx, ty, outline, 3);
+      line(cx + m * bx, cy + 3, cx + m * tx, ty, c, 1);
+      rect(cx + m * tx, ty + 1, cx + m * tx, ty + 2, white);  // a pale nail
+    };
+    disc(cx, cy + 5, 6, outline);
+    disc(cx, cy + 5, 5, shade);
+    disc(cx - m, cy + 4, 3.5, c);
+    finger(-4, -9, cy + 9);
+    finger(-2, -5, h - 3);
+    finger(1, 1, h - 2);
+    finger(4, 7, h - 3);
+    line(cx + m * 5, cy + 2, cx + m * 10, cy - 1, outline, 3);  // the thumb
+    line(cx + m * 5, cy + 2, cx + m * 10, cy - 1, c, 1);
+    rect(cx - m * 2, cy + 2, cx - m * 1, cy + 2, light);
+    return true;
+  }
   if (kind == "iris") {
     // a ring of iris that drifts about the eye and back; frame 1 centred
     const double k = frames > 1 ? static_cast<double>(f) / (frames - 1) : 0;
