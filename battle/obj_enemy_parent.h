@@ -143,6 +143,15 @@ class obj_enemy_parent : public obj_npc_parent, public EnemyFields {
 // The critter enemy, which the stomp never hurts.
 class obj_smallenemy : public obj_enemy_parent {
   QM_KIND(obj_smallenemy, obj_enemy_parent)
+ public:
+  obj_smallenemy();
+  double dir_start = 1;  // the way it walks next
+  double t = 0;          // frames left of a bump
+  void on_create() override;
+  void on_begin_update() override;
+  void on_collision(eng::Instance& other) override;  // the leader: a bump
+  void on_room_end() override;
+  void on_draw() override;
 };
 
 // The encounter spawner: `alertcon` 1 armed, 0 cleared. Placed in rooms;

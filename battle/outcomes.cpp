@@ -224,8 +224,11 @@ void scr_enemydefeat(obj_enemy_parent& self) {
     }
     if (spared) global.flag[50] = 2;
     if (violent) global.flag[50] = 1;
+    // A critter belongs to no encounter: `encounter` still names the last
+    // spawner's, whose enemies the player may never have fought.
     const double enc = global.encounter;
-    if (enc >= 0 && 600 + enc < flag_count) global.flag[static_cast<size_t>(600 + enc)] = 1;
+    if (!self.is<obj_smallenemy>() && enc >= 0 && 600 + enc < flag_count)
+      global.flag[static_cast<size_t>(600 + enc)] = 1;
   }
 }
 
