@@ -2,25 +2,16 @@
 // meets Rasco and starts the battle; a strike, then running left escapes
 // it while Rasco stays; walking back once he has rejoined starts it again
 // with the HP he kept.
-#include <cstdlib>
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
 using testing_support::TempDir;
 
 nlohmann::json run(const TempDir& dir, const std::string& script, int frames) {
-  const std::string input = dir.write("input.txt", script);
-  const std::string dump = dir.file("state" + std::to_string(frames) + ".json");
-  const std::string cmd = std::string(QM_GAME_EXE) + " --headless --room room_hills1 --seed 7 --renderer null --savedir " +
-                          dir.file("save") + " --input " + input + " --frames " + std::to_string(frames) +
-                          " --dump-state " + dump + " 2>" + dir.file("log.txt");
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << testing_support::read_file(dir.file("log.txt"));
-  return nlohmann::json::parse(testing_support::read_file(dump));
+  return testing_support::run_program(dir, "room_hills1", script, frames);
 }
 
 TEST(Hills1Run, BattleEscapeAndTheSameRascoAgain) {

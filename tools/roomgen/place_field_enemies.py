@@ -26,8 +26,9 @@ HAZARD_LAYER = "hazards"
 SPAWNER_LIFT = 50
 
 
-def spawner(x):
-    return dict(kind="obj_chaseenemy", x=x, lift=SPAWNER_LIFT, sprite=None)
+def spawner(x, slots):
+    """A spawner whose encounter fills `slots` enemy slots."""
+    return dict(kind="obj_chaseenemy", x=x, lift=SPAWNER_LIFT, sprite=None, slots=slots)
 
 
 def critter(x):
@@ -41,8 +42,29 @@ def spikes(x, tiles=1):
 
 
 # The spawners of the encounter rooms (the encounter itself comes from the
-# room's row in the game's table), the critters and the creatures.
-ENEMIES = {}
+# room's row in the game's table); room_hills1 and room_town4A hold Rasco's
+# (place_encounters.py), the spiders' rooms theirs (place_special_enemies.py).
+ENEMIES = {
+    "room_town11": [spawner(375, 2)],
+    "room_hills2": [spawner(720, 2)],
+    "room_hills4": [spawner(280, 2)],
+    "room_hills7": [spawner(700, 2)],
+    "room_hills13": [spawner(680, 3)],
+    "room_hills18": [spawner(650, 2)],
+    "room_forest9": [spawner(200, 1)],
+    "room_forest13": [spawner(250, 2)],
+    "room_forest14": [spawner(250, 0)],  # its encounter has no enemies
+    "room_battle_map": [dict(kind="obj_battle_room", x=0, y=0), spawner(300, 3)],
+    # critters, in rooms without a spawner
+    "room_hills3": [critter(220)],
+    "room_hills9": [critter(120)],
+    "room_hills22": [critter(200)],
+    "room_forest7": [critter(250)],
+    "room_forest16": [critter(820)],
+    # the creatures that are only drawn
+    "room_forest11": [dict(kind="obj_glowfang_enemy", x=700, y=80)],
+    "room_forest21": [dict(kind="obj_creepyeye", x=620, y=112)],
+}
 
 HAZARDS = {
     "room_hills10": [spikes(640, 2)],
@@ -80,11 +102,11 @@ def place(room, data, things, sprites):
     return objs
 
 
-def check_spawner(room, data, x, y):
+def check_spawner(room, data, x, y, slots):
     if room == "room_battle_map":
         return
     for _, o in [p for k in ARRIVAL_MARKERS for p in roomedit.objects_of(data, k)]:
-        for slot in range(3):
+        for slot in range(slots):
             d = ((o["x"] - (x + 30 * slot)) ** 2 + (o["y"] - y) ** 2) ** 0.5
             if d <= 150:
                 raise SystemExit(f"{room}: spawner slot {slot} within 150 px of {o['type']} at x {o['x']}")
@@ -114,10 +136,10 @@ def main():
         if room not in ENEMIES and room not in HAZARDS and not had:
             continue
         enemies = place(room, data, ENEMIES.get(room, []), sprites)
-        for o in enemies:
+        for t, o in zip(ENEMIES.get(room, []), enemies):
             if o["kind"] == "obj_chaseenemy":
                 # its enemies stand on the ground below it, their origins as high as a leader's
-                check_spawner(room, data, o["x"], o["y"] + SPAWNER_LIFT - 48)
+                check_spawner(room, data, o["x"], o["y"] + SPAWNER_LIFT - 48, t["slots"])
         hazards = place(room, data, HAZARDS.get(room, []), sprites)
         if same(data, ENEMY_LAYER, enemies) and same(data, HAZARD_LAYER, hazards):
             continue  # unchanged: the room keeps its object ids
