@@ -436,6 +436,7 @@ TEST(Leader, StompAndAttackOnEnemies) {
   auto* l = leader_on_floor(s);
   auto* critter = s.put<obj_smallenemy>(fixture::actor, 215, 380);
   critter->grav = 0;
+  critter->t = -1;  // no bump: it would push the leader out of reach
   global.enemy[0] = 1;
   global.enemyhp[0] = global.enemymaxhp[0] = 50;
   s.put<obj_marker>(fixture::actor, 212, 380)->grav = 0;  // an actor that ignores hits does not hide it

@@ -21,11 +21,13 @@ struct Walk {
 // Runs the game from `room` with the input script and gives the rooms its
 // room-start log names.
 // A story past its scenes, for walks along the roads: the turn-backs are
-// done, the rune gates open, and the spiders' encounters (7, 9, 10) cleared,
-// since a spider's battle cannot be outrun and would wear a walker down.
+// done, the rune gates open, and the encounters cleared (their enemies walk
+// about harmless), since the spiders' battles cannot be outrun and the
+// stones and seeds of the others' would wear a walker down on a long road.
 const std::string past_the_story =
     " --set plot=18 --set flag[4]=1 --set flag[200]=1 --set flag[201]=1 --set flag[202]=1"
-    " --set flag[607]=1 --set flag[609]=1 --set flag[610]=1";
+    " --set flag[601]=1 --set flag[602]=1 --set flag[603]=1 --set flag[605]=1 --set flag[607]=1"
+    " --set flag[609]=1 --set flag[610]=1 --set flag[611]=1 --set flag[612]=1";
 
 // Past the opening, Avery's first meeting and his run through woods9.
 const std::string past_act_one_in_the_woods = " --set flag[0]=1 --set flag[2]=1 --set plot=2";

@@ -168,6 +168,9 @@ TEST(World, EveryArrivalStandsOnGround) {
       global.plot = 18;
       global.flag[0] = global.flag[2] = 1;  // the opening and the first meeting played
       global.flag[4] = 1;
+      // And every encounter cleared: a wandering enemy may walk within reach
+      // of a marker, and its battle would change the followers' pose.
+      for (size_t enc = 1; enc <= 13; ++enc) global.flag[600 + enc] = 1;
       e.arrive(e.room_name_of(room), code);
       const obj_mainchar* leader = dynamic_cast<const obj_mainchar*>(e.first(leader_kind));
       ASSERT_NE(leader, nullptr);

@@ -9,7 +9,8 @@ Spawners, critters and creatures go in the layer "field_enemies", spikes in
 "hazards"; the script rewrites both whole, so it can be rerun on any version
 of the rooms. A spawner hangs 50 px above the ground (its enemies fall to it)
 and keeps its enemies (x, x + 30, x + 60) more than 150 px from the room's
-arrival markers, so arriving never starts a battle at once; room_battle_map's
+arrival markers, so arriving never starts a battle at once (critters keep as
+far, so they bump no one arriving); room_battle_map's
 spawner stands within 150 px of its leader, so its battle starts on entry.
 """
 import glob
@@ -57,10 +58,10 @@ ENEMIES = {
     "room_battle_map": [dict(kind="obj_battle_room", x=0, y=0), spawner(300, 3)],
     # critters, in rooms without a spawner
     "room_hills3": [critter(220)],
-    "room_hills9": [critter(120)],
+    "room_hills9": [critter(240)],
     "room_hills22": [critter(200)],
     "room_forest7": [critter(250)],
-    "room_forest16": [critter(820)],
+    "room_forest16": [critter(700)],
     # the creatures that are only drawn
     "room_forest11": [dict(kind="obj_glowfang_enemy", x=700, y=80)],
     "room_forest21": [dict(kind="obj_creepyeye", x=620, y=112)],
@@ -109,7 +110,7 @@ def check_spawner(room, data, x, y, slots):
         for slot in range(slots):
             d = ((o["x"] - (x + 30 * slot)) ** 2 + (o["y"] - y) ** 2) ** 0.5
             if d <= 150:
-                raise SystemExit(f"{room}: spawner slot {slot} within 150 px of {o['type']} at x {o['x']}")
+                raise SystemExit(f"{room}: enemy slot {slot} within 150 px of {o['type']} at x {o['x']}")
 
 
 def same(data, layer, objs):
@@ -140,6 +141,9 @@ def main():
             if o["kind"] == "obj_chaseenemy":
                 # its enemies stand on the ground below it, their origins as high as a leader's
                 check_spawner(room, data, o["x"], o["y"] + SPAWNER_LIFT - 48, t["slots"])
+            elif o["kind"] == "obj_smallenemy":
+                # a critter bumps whoever it meets: not where a leader arrives
+                check_spawner(room, data, o["x"], o["y"] - 36, 1)
         hazards = place(room, data, HAZARDS.get(room, []), sprites)
         if same(data, ENEMY_LAYER, enemies) and same(data, HAZARD_LAYER, hazards):
             continue  # unchanged: the room keeps its object ids
