@@ -109,6 +109,8 @@ void obj_tix_cutscene_and_minigame::on_create() {
   if (in_room(hills26) && !done && !distrust()) {
     auto* mk = make_actor(x + 14, y + 15, "spr_melphis_idle");
     m = mk->id;
+    // Examined where Melphis waits: the leader's examine box finds this shape.
+    mask_index = mk->sprite_index;
   } else if (!(in_room(bar2) && !done && distrust())) {
     E().destroy(*this);
     return;
@@ -191,7 +193,24 @@ void obj_tix_cutscene_and_minigame::on_user_event(int n) {
   if (n == 2) game.draw_card(CardGame::tix);
 }
 
+// The idle actors blink now and then.
+void obj_tix_cutscene_and_minigame::blinks() {
+  auto blink = [](eng::InstanceId id, double& clock, double rate, std::initializer_list<const char*> idle) {
+    obj_marker* mk = actor(id);
+    if (!mk) return;
+    for (const char* pose : idle)
+      if (mk->sprite_index == eng::sprite_find(pose)) {
+        scene_blink(*mk, clock, rate);
+        return;
+      }
+  };
+  blink(a, blinkt_a, blink_rate::avery, {"spr_avery_idle", "spr_avery_idle2"});
+  blink(m, blinkt_m, blink_rate::melphis, {"spr_melphis_idle"});
+  blink(t, blinkt_t, blink_rate::tix, {"spr_tix_idle"});
+}
+
 void obj_tix_cutscene_and_minigame::on_begin_update() {
+  blinks();
   // The talk scene stands in for the bar: its actors wait out of sight.
   const bool talk = talkscene_exists();
   for (eng::InstanceId id : {m, b, a, t})

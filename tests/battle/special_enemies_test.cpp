@@ -16,6 +16,7 @@
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
 #include "overworld/scenery.h"
+#include "overworld/follower.h"
 #include "overworld/terrain.h"
 #include "story/obj_room_event.h"
 #include "tests/battle/battle_fixture.h"
@@ -352,31 +353,71 @@ TEST(Kofcy, ThreeEnemyPhasesTheLightTrickAndTheDeparture) {
   EXPECT_EQ(b.leader->cutscene, 1) << "the scene keeps the leader";
 }
 
-TEST(Kofcy, WithoutMelphisTheTrickIsSkippedAndAWallNeverKeepsHimFromLeaving) {
-  Battle b({1, 0, 0});
-  real_sprites(b);
-  global.max_hp[1] = global.hp[1] = 9999;
-  // The arena's walls, and the view at the room's right end.
-  b.s.solid(1300, -400, 16, 900);
-  obj_kofcy_boss* k = scr_kofcy_boss_battle(900, 150);
-  k->turn = 3;  // straight to the last two turns
-  const eng::InstanceId kid = k->id;
-  for (int f = 0; f < 6000 && battle_controller(); ++f) {
-    eng::engine().view.x = 1000;
-    if (global.mnfight == 2 && global.turntimer >= global.turntimer_max) {
-      b.s.tap(MENU);
-    } else if (global.mnfight == 0 && global.myfight == 0) {
-      scr_endturn();
-      b.s.step();
-    } else if (writer() && f % 15 == 0) {
-      b.s.tap(JUMP);
-    } else {
-      b.s.step();
+// A fixture room of tests/rooms entered with the game's sprites and texts.
+struct Room : fixture::Stage {
+  Room(const char* name, std::array<double, 3> chars) {
+    global.char_ = chars;
+    std::string error;
+    EXPECT_TRUE(engine.sprites().load(std::string(QM_SOURCE_DIR) + "/assets/sprites.json", error)) << error;
+    LANG_TEXTDATA_EN();
+    use_rooms({name});
+    enter(name);
+    step(2);
+  }
+  obj_mainchar* leader() { return engine.first<obj_mainchar>(); }
+  // Plays on: the enemy phases run out, nobody acts, every box is paged on.
+  template <class F>
+  void play_until(F&& done, int limit) {
+    for (int f = 0; f < limit && !done(); ++f) {
+      if (global.mnfight == 2 && global.turntimer >= global.turntimer_max) {
+        tap(MENU);
+      } else if (global.mnfight == 0 && global.myfight == 0) {
+        scr_endturn();
+        step();
+      } else if (writer() && f % 15 == 0) {
+        tap(JUMP);
+      } else {
+        step();
+      }
     }
   }
-  EXPECT_EQ(b.s.engine.find(kid), nullptr) << "he flew off through the wall";
+};
+
+TEST(Kofcy, WithoutMelphisTheTrickIsSkippedAndTheArenasWallNeverKeepsHimFromLeaving) {
+  Room r("room_hills33", {1, 0, 0});
+  global.max_hp[1] = global.hp[1] = 9999;
+  obj_kofcy_boss* k = scr_kofcy_boss_battle(660, 100);
+  k->turn = 3;  // straight to the last two turns
+  const eng::InstanceId kid = k->id;
+  r.play_until([] { return battle_controller() == nullptr; }, 6000);
+  EXPECT_EQ(r.engine.find(kid), nullptr) << "he flew off through the wall at the view's right end";
   EXPECT_EQ(battle_controller(), nullptr);
-  EXPECT_EQ(b.s.engine.count(eng::kind_of<obj_marker>()), 0) << "no marker made for an absent Melphis";
+  EXPECT_EQ(r.engine.count(eng::kind_of<obj_marker>()), 0) << "no marker made for an absent Melphis";
+  EXPECT_DOUBLE_EQ(global.flag[608], 1);
+}
+
+TEST(MinibossRoom, AViolentEndAfterTwoEarlierSendsAveryAway) {
+  global.plot = 12;
+  Room r("room_hills20B_miniboss", {1, 2, 4});
+  global.plot = 12;
+  global.flag[40] = 2;  // two violent defeats before
+  global.flag[13] = 2;  // the companions have spoken about them
+  auto* a = r.engine.first<obj_andriano_miniboss>();
+  ASSERT_NE(a, nullptr) << "the fixture's spawner makes him";
+  r.leader()->x = 700;
+  r.step(2);
+  ASSERT_NE(battle_controller(), nullptr);
+  EXPECT_DOUBLE_EQ(global.specialbattle, 1);
+  // Struck down: with companions about he flees, a violent end.
+  global.enemyhp[0] = 1;
+  r.engine.user_event(*a, 0);
+  r.play_until([] { return global.flag[182] == 2; }, 4000);
+  EXPECT_DOUBLE_EQ(global.flag[182], 2) << "Avery has left";
+  EXPECT_DOUBLE_EQ(global.plot, 13);
+  EXPECT_EQ(global.char_, (Numbers<3>{1, 4, 0})) << "Melphis stays, in slot 1";
+  EXPECT_EQ(r.engine.count(eng::kind_of<obj_caterpillarchar>()), 1);
+  EXPECT_DOUBLE_EQ(global.interact, 0);
+  EXPECT_EQ(r.engine.count(eng::kind_of<obj_marker>()), 0);
 }
 
 }  // namespace
