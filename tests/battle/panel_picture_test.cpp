@@ -143,6 +143,18 @@ TEST_P(PanelPictures, EveryPage) {
   s.keep("avery_support");
   EXPECT_GT(s.light(150, 50, 211, 66) + testing_support::count_near(s.picture(), 300, 100, 422, 132, 191, 0, 191), 4)
       << "the cost beside the panel";
+  // The slide-out after the last commit: the buttons stay, in the last member's colour, without label or list.
+  global.charturn = 0;
+  global.bmenuno = 0;
+  global.myfight = 1;
+  s.steps(3);
+  s.keep("slide_out");
+  EXPECT_EQ(s.light(10, 34, 200, 66), 0) << "no list under the HP boxes";
+  EXPECT_EQ(testing_support::count_near(s.picture(), 2 * 40, 2 * 70, 2 * 200, 2 * 180, 218, 21, 37, 40), 0)
+      << "no label beside the buttons";
+  EXPECT_GT(testing_support::count_near(s.picture(), 0, 2 * 70, 2 * 40, 2 * 180, 218, 21, 37, 60), 0)
+      << "the Attack button in the leader's colour";
+  global.myfight = 0;
   // The battle text box with an ACT's words.
   global.charturn = 0;
   global.msg[0] = scr_lang_get_string("battle_act_flatter_use0_r");
