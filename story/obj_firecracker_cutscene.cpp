@@ -489,6 +489,12 @@ void obj_firecracker_cutscene::pit_return() {
   }
 }
 
+void obj_firecracker_prop::on_update() {
+  obj_marker::on_update();
+  // Landed off its flight, it slides a little way and lies still.
+  if (path.path < 0 && grounded == 1) velX = velX < 0 ? std::min(0.0, velX + 0.02) : std::max(0.0, velX - 0.02);
+}
+
 void obj_firecracker_prop::on_draw() {
   eng::draw_sprite_ext(sprite_index, image_index, x, y, image_xscale, image_yscale, spin, eng::c_white, image_alpha);
 }

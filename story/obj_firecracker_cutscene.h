@@ -13,6 +13,7 @@ class obj_firecracker_prop : public obj_marker {
   QM_KIND(obj_firecracker_prop, obj_marker)
  public:
   double spin = 0;  // degrees, counter-clockwise
+  void on_update() override;  // on the ground it slows to a stop
   void on_draw() override;
 };
 

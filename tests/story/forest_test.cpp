@@ -110,7 +110,7 @@ TEST(Pit, WhereTheSceneStaysAndWhereItGoes) {
       // The wall that closes the path stands 34 px left of the scene either way.
       bool wall = false;
       run.engine->with<obj_tile>([&](obj_tile& t) {
-        if (t.x == 640 - 34 && t.y == 300 - 80 && t.image_yscale == 4) wall = true;
+        if (t.x == 400 - 34 && t.y == 300 - 80 && t.image_yscale == 4) wall = true;
       });
       EXPECT_TRUE(wall);
     }
@@ -137,7 +137,7 @@ TEST(Pit, TheFirecrackerTheFallAndTheForestBelow) {
   run.hold(SDLK_LEFT);
   ASSERT_TRUE(run.step_until([] { return global.interact == 1; }, 400));
   run.release(SDLK_LEFT);
-  EXPECT_LE(leader->x, 640);
+  EXPECT_LE(leader->x, 400);
   EXPECT_TRUE(leader->visible);  // the leader stays in sight through the firecracker
 
   // Through the talk to the frozen picture: the view has panned left and come back.
@@ -150,16 +150,21 @@ TEST(Pit, TheFirecrackerTheFallAndTheForestBelow) {
         return scene->con == 5;
       },
       3000));
-  EXPECT_LT(leftmost, scene->xx - 300);  // the view followed the firecracker far to the left
+  EXPECT_LT(leftmost, 0.15 * scene->xx);  // the view eased far to the left
+  // The firecracker lies low on the left, in sight of the view come back.
+  const auto* cracker = run.engine->find<obj_firecracker_prop>(scene->f);
+  ASSERT_NE(cracker, nullptr);
+  EXPECT_LT(cracker->x, 400 - 120);
+  EXPECT_GT(cracker->x, run.engine->view.x + 20);
   EXPECT_NEAR(run.engine->view.x, scene->xx - 40, 0.001);
   EXPECT_EQ(scene->shake_timer, 0);  // the rumble ran its 30 steps
   // The rocks on the rumbling layer stay where its steps left them.
   const auto* rocks = run.engine->first<obj_scenery>();
   ASSERT_NE(rocks, nullptr);
   EXPECT_EQ(rocks->depth, 199);
-  EXPECT_LE(std::abs(rocks->x - 556), 30);
+  EXPECT_LE(std::abs(rocks->x - 318), 30);
   EXPECT_LE(std::abs(rocks->y - 220), 30);
-  EXPECT_NE(std::abs(rocks->x - 556) + std::abs(rocks->y - 220), 0);
+  EXPECT_NE(std::abs(rocks->x - 318) + std::abs(rocks->y - 220), 0);
 
   // Into the pit: the popups of the fall come at frame 40 and every 7 frames.
   ASSERT_TRUE(confirm_until(run, [&] { return run.engine->room_name() == "room_forest23b"; }, 1000));

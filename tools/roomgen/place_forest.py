@@ -32,12 +32,14 @@ PLACES = {
     # The door's arrival is x 60: the leader's actor starts 30 px right of it
     # and walks right to x 110; Melphis stands at x 50.
     "room_forest_smallhouse2": [point("obj_forest_rest_cutscene", 100, 152)],
-    # Entered from the right: the trigger is the leader at x 640 or less, and
+    # Entered from the right: the trigger is the leader at x 400 or less, and
     # the wall 34 px left of it stops him just there. The rocks that close the
-    # path stand left of the wall, on the rumbling layer (depth 199).
+    # path stand left of the wall, on the rumbling layer (depth 199), over
+    # the dust strips (x 200-400). The firecracker lands by x 270, in sight
+    # both as the view pans left and once it has come back.
     "room_forest23a": [
-        obj("obj_scenery", 556, 220, 48, 80, props={"sprite": "spr_forest_rocks", "depth": 199}),
-        point("obj_firecracker_cutscene", 640, 300),
+        obj("obj_scenery", 318, 220, 48, 80, props={"sprite": "spr_forest_rocks", "depth": 199}),
+        point("obj_firecracker_cutscene", 400, 300),
     ],
     "room_forest23b": [point("obj_firecracker_cutscene", 320, 280)],
 }

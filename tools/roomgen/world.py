@@ -549,10 +549,10 @@ def rooms():
     r.right_door("e")
     r.leader(480)
     r.side_door("x", 780, 720)             # down to the pit
-    # The firecracker: the floor at y 300, dust strips at y 298-322. The way
-    # in is from the right (the scene's trigger is the leader at or left of
-    # its x 640, and the firecracker flies off to the left); the rocks close
-    # the path at the left.
+    # The firecracker: the floor at y 300, dust strips at x 200-400, y
+    # 298-322. The way in is from the right (the scene's trigger is the
+    # leader at or left of its x 400, and the firecracker flies off to the
+    # left); the rocks close the path at the left.
     r = room("room_forest23a", w=960, h=360, **FOREST)
     r.profile([(0, 300), (960, 300)])
     r.edge_walls(right=False)
