@@ -242,11 +242,16 @@ TEST(Andriano, ScriptedSpareBringsTheFalterAndMakesSlotOneSpare) {
   EXPECT_DOUBLE_EQ(global.chartarget[1], 0);
   EXPECT_DOUBLE_EQ(global.charaction[1], 2);
   EXPECT_DOUBLE_EQ(global.charspecial[1], 101) << "slot 1 spares him";
-  // The spare removes him: the story counter rises by exactly one.
-  const double plot = global.plot;
-  m.b.s.engine.user_event(*m.a, 10);
-  m.b.s.step(5);
+  // The action phase plays slot 1's spare: the battle is won, the story
+  // counter rises by exactly one and the spare is counted.
+  const double plot = global.plot, spares = global.flag[41];
+  const eng::InstanceId aid = m.a->id;
+  m.b.s.step_until([] { return battle_controller() == nullptr; }, 600);
+  EXPECT_EQ(m.b.s.engine.find(aid), nullptr) << "spared";
+  EXPECT_EQ(battle_controller(), nullptr);
   EXPECT_DOUBLE_EQ(global.plot, plot + 1);
+  EXPECT_DOUBLE_EQ(global.flag[41], spares + 1);
+  EXPECT_DOUBLE_EQ(global.flag[51], 2) << "his outcome: spared";
 }
 
 TEST(Andriano, WithABeatenFalterNobodyPleadsAndNothingIsForced) {
