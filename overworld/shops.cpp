@@ -227,16 +227,21 @@ void scr_draw_shop(obj_shopcounter& self) {
 
   std::string description;
   bool strip = false;
+  // List rows: 16 px apart from y 11; the equipment sale page keeps its top
+  // band for the caption, its four rows 15 px apart from y 16.
+  const bool captioned = self.menu == obj_shopcounter::equipment_sale;
+  const double row0 = captioned ? 16 : 11, step = captioned ? 15 : 16;
   auto list_row = [&](int r, const std::string& name, double value, bool empty) {
+    const double y = row0 + step * r;
     if (empty) {
-      shadow_text(at, 46, 11 + 16 * r, "___");
+      shadow_text(at, 46, y, "___");
       return;
     }
-    shadow_text(at, 46, 11 + 16 * r, name);
+    shadow_text(at, 46, y, name);
     eng::draw_set_halign(eng::fa_right);
-    shadow_text(at, 164, 11 + 16 * r, num(value));
+    shadow_text(at, 164, y, num(value));
     eng::draw_set_halign(eng::fa_left);
-    eng::draw_sprite(gild_icon, 0, at.x(171), at.y(12 + 16 * r));
+    eng::draw_sprite(gild_icon, 0, at.x(171), at.y(y + 1));
   };
 
   if (self.menu == obj_shopcounter::top) {
@@ -289,13 +294,16 @@ void scr_draw_shop(obj_shopcounter& self) {
     const bool weapons = self.menu4_page == 0;
     eng::draw_sprite(static_cast<int>(scr_lang_set_sprite("spr_menu_captions")), weapons ? 0 : 1, at.x(80),
                      at.y(6));
-    eng::draw_sprite_ext(arrow, 0, at.x(70 - b), at.y(5), 1, 1, 270, eng::c_white, 1);
-    eng::draw_sprite_ext(arrow, 0, at.x(155 + b), at.y(14), 1, 1, 90, eng::c_white, 1);
+    // The arrows turn about their middle: each stands in the square that a
+    // picture turned about its top-left corner at (70, 5) and (155, 14) covers.
+    const double ax = eng::sprite_get_xoffset(arrow), ay = eng::sprite_get_yoffset(arrow);
+    eng::draw_sprite_ext(arrow, 0, at.x(70 - ay - b), at.y(5 + ax), 1, 1, 270, eng::c_white, 1);
+    eng::draw_sprite_ext(arrow, 0, at.x(155 + ay + b), at.y(14 - ax), 1, 1, 90, eng::c_white, 1);
     const auto& list = weapons ? global.weapon : global.armor;
     for (size_t s = 0; s < 4; ++s)
       list_row(static_cast<int>(s), weapons ? self.weaponname[s] : self.armorname[s],
                weapons ? self.weapongild[s] : self.armorgild[s], list[s] == 0);
-    eng::draw_sprite(cursor, cursor_frame, at.x(32), at.y(12 + 16 * c));
+    eng::draw_sprite(cursor, cursor_frame, at.x(32), at.y(row0 + 1 + step * static_cast<double>(c)));
     if (filled(list, 4) > 0) {
       description = weapons ? self.weapondesc[c] : self.armordesc[c];
       strip = true;
