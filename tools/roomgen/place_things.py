@@ -136,7 +136,9 @@ add("room_hills28_bar2", dict(kind="obj_npc_buster", x=292, y=0, props={"xscale"
 # ---- the shop counters; no other conversation stands in their rooms
 add("room_town_minimarket", thing("obj_cashregister", 196), walker(80), walker(260))
 add("room_hills27_shop", thing("obj_shopkeeper1", 250))
-add("room_forest4", thing("obj_shopkeeper2", 620))
+# The trader dozes on the rise before the forest's first pool, where the
+# leader passes dry-footed.
+add("room_forest4", thing("obj_shopkeeper2", 380))
 
 
 def sprite_table():
@@ -212,6 +214,8 @@ def place_room(room, things, sprites):
                 raise SystemExit(f"{room}: no ground under {kind} at x {x}")
             y = int(round(g - t.get("lift", 0) - (h - yo)))
         objs.append(roomedit.obj(kind, x, y, props=props, point=True))
+    if roomedit.layer_holds(data, LAYER, objs):
+        return  # unchanged: the room keeps its object ids
     roomedit.put_layer(data, LAYER, objs)
     roomedit.save(room, data)
 

@@ -109,6 +109,19 @@ def put_layer(data, name, objects):
     layers.insert(at, layer)
 
 
+def layer_holds(data, name, objects):
+    """Whether the layer `name` already holds these objects (kind, place and
+    props; ids aside), so that a rerun can leave the room file as it is."""
+    old = next((l for l in data.get("layers", []) if l.get("type") == "objectgroup" and l.get("name") == name), None)
+    if old is None:
+        return not objects
+    have = [(o.get("type"), o["x"], o["y"], {p["name"]: p["value"] for p in o.get("properties", [])})
+            for o in old.get("objects", [])]
+    want = [(o["kind"], o["x"], o["y"], {p["name"]: p["value"] for p in (prop(k, v) for k, v in o["props"].items())})
+            for o in objects]
+    return have == want
+
+
 def objects_of(data, kind):
     """Every placed object of `kind`, as (layer name, object) pairs."""
     return [(l.get("name"), o) for l in data.get("layers", []) for o in l.get("objects", []) if o.get("type") == kind or o.get("class") == kind]
