@@ -67,6 +67,22 @@ TEST(Falter, KeepsItsDistanceAndThrowsOneStoneAtATime) {
   }
 }
 
+TEST(Falter, AfterAnEscapeAWalkingFalterWalksOnAndAStandingOneStands) {
+  Battle b;
+  auto* f = spawn<obj_falter_enemy>(b, 0, 410, 2);
+  begin(b, 5);
+  b.s.step();
+  ASSERT_LT(f->velX, 0) << "walking toward the leader";
+  const double v = f->velX;
+  scr_battle_leave();
+  b.s.step(20);
+  EXPECT_DOUBLE_EQ(f->leave, 1);
+  EXPECT_DOUBLE_EQ(f->velX, v) << "nothing of its behaviour runs while it is away";
+  f->leave = -1;  // one that never left a battle stands in the field
+  b.s.step();
+  EXPECT_DOUBLE_EQ(f->velX, 0);
+}
+
 TEST(Falter, ItsStoneStopsHurtingInTheCommandPhaseAndFades) {
   Battle b;
   auto* f = spawn<obj_falter_enemy>(b, 0, 420, 2);
