@@ -111,6 +111,8 @@ TEST(KofcyArrival, WithAveryAndMelphisTheStoryAndTheStompFollowTheBattle) {
   for (double st : {4.0, 5.0, 10.0, 14.0, 15.0, 16.0, 17.0, 18.0, 19.0})
     EXPECT_NE(std::find(seen.states.begin(), seen.states.end(), st), seen.states.end()) << "state " << st;
   EXPECT_TRUE(seen.shaker);
+  EXPECT_TRUE(seen.story);  // skipped, as a player may
+  EXPECT_EQ(global.border_alpha, 1);
   EXPECT_EQ(global.char_[1], 2);
   EXPECT_EQ(global.char_[2], 4);
   expect_party_restored(run, 2);
