@@ -95,6 +95,28 @@ TEST(NextDay, TheSequenceRunsToTown6WithMelphisNamedAndAveryInTheParty) {
   EXPECT_EQ(leader->cutscene, 0);
 }
 
+TEST(NextDay, AveryHouseMorningHandsOverWithTheCounterRaisedOnce) {
+  // Avery's morning raises the counter as the house is left (8 to 9), the
+  // gossip's end raises it again (9 to 10): the whole day ends at 10.
+  Game run("room_town_averyhouse1", [] {
+    morning();
+    global.plot = 7;
+  });
+  bool began = false;
+  double plot_in_town4a = -1;
+  for (int n = 0; n < 40000 && !(began && !scene(run)); ++n) {
+    play_frame(run);
+    if (scene(run)) began = true;
+    if (run.engine->room_name() == "room_town4A" && plot_in_town4a < 0) plot_in_town4a = global.plot;
+  }
+  ASSERT_TRUE(began) << "the morning never handed over to the next day";
+  EXPECT_EQ(plot_in_town4a, 9);
+  EXPECT_EQ(run.engine->room_name(), "room_town6");
+  EXPECT_EQ(global.plot, 10);
+  EXPECT_EQ(global.char_[1], 2);
+  EXPECT_EQ(global.interact, 0);
+}
+
 TEST(NextDay, TheWideModePansAreShorter) {
   Game run("room_town3", morning_wide);
   run.engine->create<obj_posters_cutscene>(0, 0);
