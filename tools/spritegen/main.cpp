@@ -728,10 +728,7 @@ void portrait(double x0, double w, double h, const json& recipe, int f) {
   face.front = true;
   face.eyes = f % 4 == 0 ? 0 : f % 4 == 1 ? 6 : f % 4 == 2 ? 2 : 4;
   face.mouth = (f / 4) % 6;
-  draw_face(face);
-  draw_set_font(font_find("fnt_small"));
-  draw_set_colour(c_white);
-  draw_text(x0 + 2, 1, std::to_string(f));
+  draw_face(face);  // the expressions differ by eyes and mouth, with no number to show
 }
 
 // A head and shoulders in the member's colours, inside the rows below the recipe's "top",
@@ -1445,8 +1442,8 @@ void thing(const std::string& kind, double x0, double w, double h, const json& r
   }
   if (kind == "backdrop") {
     draw_rectangle_colour(x0, 0, x0 + w - 1, h - 1, c.bgr(), c.bgr(), c2.bgr(), c2.bgr(), false);
+    // Frames differ by their stars; no frame number, which the player would see.
     for (int i = 0; i < 12; ++i) disc(x0 + std::fmod(i * 37.0 + f * 50, w), 10 + (i * 23) % static_cast<int>(h / 2), 1, white);
-    label(cx, h - 12, f == 0 ? "" : std::to_string(f), white, w);
     return;
   }
   if (kind == "panel") {
@@ -1704,7 +1701,6 @@ void thing(const std::string& kind, double x0, double w, double h, const json& r
       const double arm = f * 8.0;
       line(x0 + w * 0.2, 50, x0 + w * 0.05, 90 - arm, c.scaled(0.8), 6);
       line(x0 + w * 0.8, 50, x0 + w * 0.95, 90 - arm * 0.5, c.scaled(0.8), 6);
-      label(x0 + w / 2, h - 30, "pose " + std::to_string(f), white, w);
     } else {
       rect(x0 + 1, 1, x0 + w - 2, h - 2, c);
       frame_rect(x0 + 1, 1, x0 + w - 2, h - 2, c.scaled(0.5));
