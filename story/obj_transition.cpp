@@ -281,13 +281,19 @@ void obj_transition::poses() {
     b->velX = spd;
     pose(*a, "spr_avery_walking", 0.17);
     a->velX = spd;
-    if (m) {
-      d_m = (m->x - b->x) * s;
-      if (is_pose(*m, "spr_melphis_idle") && d_m <= 96) {
-        pose(*m, "spr_melphis_walking", 0.18);
-        m->velX = spd;
-      }
-    }
+  }
+}
+
+void obj_transition::melphis_waits() {
+  obj_marker* b = marker(char0);
+  auto* m = static_cast<obj_marker*>(melphis());
+  if (!b || !m || !avery_along() || !consequences()) return;
+  if (d == 1 && E().exists_kind(eng::kind_of<obj_writer>())) return;  // Avery's lines: he waits ahead
+  // Between the boxes too, so the party walking on never overtakes him.
+  d_m = (m->x - b->x) * (spd < 0 ? -1 : 1);
+  if (is_pose(*m, "spr_melphis_idle") && d_m <= 96) {
+    pose(*m, "spr_melphis_walking", 0.18);
+    m->velX = spd;
   }
 }
 
@@ -340,6 +346,7 @@ void obj_transition::on_update() {
     else
       poses();
   }
+  melphis_waits();
   if (auto* m = static_cast<obj_marker*>(melphis()); m && is_pose(*m, "spr_melphis_idle")) {
     m->image_speed = 0;
     scene_blink(*m, blinkt_m, blink_rate::melphis);

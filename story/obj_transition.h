@@ -58,6 +58,7 @@ class obj_transition : public eng::Instance {
   void wrap();
   void steps();
   void poses();
+  void melphis_waits();
   void faint_step();
   void follow_view();
 };

@@ -212,10 +212,18 @@ TEST(TransitionWalk, TheConsequencesWalkByRoute) {
     SCOPED_TRACE("with Avery and Melphis");
     Game run("room_transition_hills2", [] { act_end(0); });
     double darkest = 0;
+    int melphis_behind = 0;
     std::vector<double> sets;
     for (int n = 0; n < 12000 && run.engine->room_name() == "room_transition_hills2"; ++n) {
       if (d_ex() != 0 && (sets.empty() || sets.back() != global.msc)) sets.push_back(global.msc);
-      if (auto* w = walk_of(run)) darkest = std::max(darkest, w->ft);
+      if (auto* w = walk_of(run)) {
+        darkest = std::max(darkest, w->ft);
+        // Melphis leads: he waits ahead during Avery's lines and the party
+        // never walks past him, not even between the boxes.
+        const auto* b = marcher(run, w->char0);
+        const auto* m = marcher(run, w->char2);
+        if (b && m && m->x <= b->x) ++melphis_behind;
+      }
       if (d_ex() != 0)
         run.tap(SDLK_z);
       else
@@ -227,6 +235,7 @@ TEST(TransitionWalk, TheConsequencesWalkByRoute) {
     EXPECT_EQ(sets[2], 42);
     EXPECT_EQ(sets.back(), 48);
     EXPECT_EQ(darkest, 1);  // the act title was shown in full
+    EXPECT_EQ(melphis_behind, 0);
     run.step(2);
     EXPECT_EQ(run.engine->room_name(), "room_hills31");
     EXPECT_EQ(global.plot, 14);
