@@ -1,15 +1,25 @@
 #include "tests/route_driver/driver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/global.h"
+#include "battle/obj_battlecontroller.h"
+#include "battle/obj_bulletparent.h"
 #include "battle/obj_enemy_parent.h"
 #include "dialogue/obj_choicer.h"
 #include "dialogue/obj_writer.h"
 #include "engine/runtime/engine.h"
 #include "frontend/device_menu.h"
 #include "frontend/device_namer_ingame.h"
+#include "frontend/obj_savemenu.h"
+#include "overworld/examine.h"
 #include "overworld/mainchar.h"
+#include "story/obj_tix_cutscene_and_minigame.h"
+#include "story/runes.h"
+#include "story/stories.h"
 #include "tests/support/route_summary.h"
 
 namespace routes {
@@ -38,6 +48,10 @@ void Driver::pulse(SDL_Keycode k) {
 }
 
 bool Driver::menus(eng::Engine& e) {
+  if (e.first<obj_savemenu>()) {
+    pulse(SDLK_x);  // the heal is what the route came for: close without saving
+    return true;
+  }
   const std::string room = e.room_name();
   if (room == "room_boot" || room == "room_intro") {
     if (e.frame() % 20 == 0) pulse(SDLK_z);  // past the splash and the logo
@@ -71,6 +85,16 @@ bool Driver::menus(eng::Engine& e) {
 }
 
 bool Driver::dialogue(eng::Engine& e) {
+  // Tix's card game: draw below 17, stand from there.
+  if (auto* t = e.first<obj_tix_cutscene_and_minigame>(); t && (t->con == 8 || t->con == 15)) {
+    if (t->con == 15) pulse(SDLK_c);  // the gift: GRAB
+    else if (t->game.enough == 0) pulse(t->game.b_score < 17 || t->game.c[CardGame::player] < 2 ? SDLK_z : SDLK_x);
+    return true;
+  }
+  if (auto* s = e.first<obj_story_base>()) {
+    if (route_.skip_stories) pulse(s->skip == 0 ? SDLK_x : SDLK_SPACE);
+    return true;
+  }
   if (auto* c = e.first<obj_choicer>()) {
     if (c->ready != 1 || c->chosen != 0) return true;
     const auto it = route_.answers.find(static_cast<int>(global.msc));
@@ -90,6 +114,21 @@ bool Driver::dialogue(eng::Engine& e) {
 
 void Driver::battle(eng::Engine& e) {
   const bool choosing = global.myfight == 0 && global.charturn >= 0 && global.charturn <= 2;
+  const bool new_phase = global.myfight == 0 && last_myfight_ != 0;
+  last_myfight_ = global.myfight;
+  if (std::getenv("QM_ROUTE_TRACE")) {
+    static std::string last;
+    std::string now = "myfight " + std::to_string(global.myfight) + " mnfight " + std::to_string(global.mnfight) +
+                      " mercy " + std::to_string(global.mercymod[0]) + "," + std::to_string(global.mercymod[1]) + " hp " + std::to_string(global.hp[1]) + "," + std::to_string(global.hp[2]) + " x " + std::to_string(e.first<obj_mainchar>() ? double(e.first<obj_mainchar>()->x) : 0.0);
+    for (eng::Instance* i : e.all(eng::kind_of<obj_enemy_parent>()))
+      now += " acting " + std::to_string(static_cast<obj_enemy_parent*>(i)->acting);
+    if (now != last) std::fprintf(stderr, "%llu %s\n", static_cast<unsigned long long>(e.frame()), now.c_str());
+    last = now;
+  }
+  if (!choosing && global.mnfight == 2 && global.turntimer >= global.turntimer_max) {
+    pulse(SDLK_SPACE);  // the enemies' time is up: MENU ends it
+    return;
+  }
   if (!choosing) {
     // The enemies' time: keep away from the nearest, and jump when cornered.
     auto* lead = e.first<obj_mainchar>();
@@ -98,17 +137,45 @@ void Driver::battle(eng::Engine& e) {
       if (!near || std::abs(i->x - (lead ? lead->x : 0)) < std::abs(near->x - lead->x))
         near = static_cast<const obj_enemy_parent*>(i);
     if (!lead || !near) return;
+    // A shot coming close: over it.
+    for (eng::Instance* b : e.all(eng::kind_of<obj_bulletparent>())) {
+      const double dx = b->x - lead->x, dy = b->y - lead->y;
+      const bool closing = (dx > 0 && b->hspeed < 0) || (dx < 0 && b->hspeed > 0) || std::abs(b->hspeed) < 0.5;
+      if (static_cast<obj_bulletparent*>(b)->active == 1 && std::abs(dx) < 48 && dy > -60 && dy < 30 && closing &&
+          jump_hold_ == 0)
+        jump_hold_ = 14;
+    }
+    if (jump_hold_ > 0) {
+      hold_.insert(SDLK_z);
+      --jump_hold_;
+    }
     const double gap = lead->x - near->x;
     const int away = gap >= 0 ? 1 : -1;
-    const double room_edge = away > 0 ? e.view.x + 640 - 24 : e.view.x + 24;
-    const bool cornered = std::abs(lead->x - room_edge) < 24;
+    // Never out through a door: the room's ends count as corners too.
+    const double room_edge = away > 0 ? std::min(e.view.x + 640 - 24, e.room_width - 70)
+                                      : std::max(e.view.x + 24, 70.0);
+    const bool cornered = away > 0 ? lead->x > room_edge - 24 : lead->x < room_edge + 24;
     hold_.insert(cornered ? (away > 0 ? SDLK_LEFT : SDLK_RIGHT) : (away > 0 ? SDLK_RIGHT : SDLK_LEFT));
     if (cornered && std::abs(gap) < 60) hold_.insert(SDLK_z);
     return;
   }
   const size_t turn = static_cast<size_t>(global.charturn);
+  if (std::getenv("QM_ROUTE_TRACE")) {
+    static std::string last;
+    const std::string now = "turn " + std::to_string(turn) + " page " + std::to_string(global.bmenuno) + " cursor " +
+                            std::to_string(global.bmenucoord[static_cast<size_t>(global.bmenuno)][turn]) + " mercy " +
+                            std::to_string(global.mercymod[0]);
+    if (now != last) std::fprintf(stderr, "%llu %s\n", static_cast<unsigned long long>(e.frame()), now.c_str());
+    last = now;
+  }
   const int page = static_cast<int>(global.bmenuno);
   const double cursor = global.bmenucoord[static_cast<size_t>(page)][turn];
+  const size_t foe = static_cast<size_t>(global.bmenucoord[11][turn]);
+  if (new_phase && act_committed_) {
+    // The last ACT moved nobody: the next one in the list, this time.
+    if (global.mercymod[act_foe_] <= last_mercy_) want_act_ = (want_act_ + 1) % 6;
+    act_committed_ = false;
+  }
   if (page == 0) {
     // The buttons: FIGHT 0, ACT 1, ITEM 2, SPARE 3.
     bool spareable = false;
@@ -116,12 +183,44 @@ void Driver::battle(eng::Engine& e) {
       if (global.enemy[k] == 1 && global.mercymod[k] >= 100) spareable = true;
     int want = 0;
     if (route_.battle == BattlePolicy::spare) want = spareable || global.char_[turn] != 1 ? 3 : 1;
+    // Someone low and something to eat: an item first.
+    bool low = false;
+    for (size_t k = 0; k < 3; ++k) {
+      const size_t c = static_cast<size_t>(global.char_[k]);
+      if (c != 0 && global.hp[c] < global.max_hp[c] * 0.45) low = true;
+    }
+    auto* bc = e.first<obj_battlecontroller>();
+    if (low && bc && bc->tempitem[turn][0] != 0) want = 2;
     if (cursor < want) pulse(SDLK_DOWN);
     else if (cursor > want) pulse(SDLK_UP);
     else pulse(SDLK_z);
-  } else if (page == 9 && cursor == 0) {
-    pulse(SDLK_RIGHT);  // past Check to the first ACT that moves the enemy
-    if (global.bmenucoord[9][turn] == 0 && last_pulse_ == SDLK_RIGHT) pulse(SDLK_z);
+  } else if (page == 7) {
+    // The item's member: the lowest in HP.
+    size_t best = 0;
+    double worst = 2;
+    for (size_t k = 0; k < 3; ++k) {
+      const size_t c = static_cast<size_t>(global.char_[k]);
+      if (c != 0 && global.max_hp[c] > 0 && global.hp[c] / global.max_hp[c] < worst) worst = global.hp[c] / global.max_hp[c], best = k;
+    }
+    if (cursor != static_cast<double>(best) && target_moves_++ < 6) pulse(SDLK_UP);
+    else {
+      pulse(SDLK_z);
+      target_moves_ = 0;
+    }
+  } else if (page == 9) {
+    // The ACT grid: entry k in row k / 2, column k % 2.
+    int want = want_act_;
+    while (want > 0 && global.canact[foe][static_cast<size_t>(want)] != 1) --want;
+    const int c = static_cast<int>(cursor);
+    if (c % 2 != want % 2) pulse(SDLK_RIGHT);
+    else if (c / 2 < want / 2) pulse(SDLK_UP);
+    else if (c / 2 > want / 2) pulse(SDLK_DOWN);
+    else {
+      pulse(SDLK_z);
+      act_committed_ = true;
+      act_foe_ = foe;
+      last_mercy_ = global.mercymod[foe];
+    }
   } else {
     pulse(SDLK_z);
   }
@@ -131,6 +230,33 @@ void Driver::field(eng::Engine& e, const Leg& leg) {
   auto* lead = e.first<obj_mainchar>();
   if (!lead || global.interact != 0) return;
   const double x = lead->x;
+  // Hurt and a save point in the room: to it for the heal (once a visit).
+  bool hurt = false;
+  for (size_t k = 0; k < 3; ++k) {
+    const size_t c = static_cast<size_t>(global.char_[k]);
+    if (c != 0 && global.hp[c] < global.max_hp[c]) hurt = true;
+  }
+  if (auto* sp = e.first<obj_savepoint>(); sp && hurt && healed_in_ != e.room_name()) {
+    if (std::abs(x - sp->x) <= 4) {
+      pulse(SDLK_x);
+      if (pulse_ == SDLK_x) healed_in_ = e.room_name();
+    } else {
+      hold_.insert(x < sp->x ? SDLK_RIGHT : SDLK_LEFT);
+    }
+    return;
+  }
+  // A rune gate still shut: its buttons in the order of its answer.
+  if (const RuneGate* gate = rune_gate(e.room_name()); gate && global.flag[static_cast<size_t>(gate->flag)] == 0) {
+    if (auto* p = e.first<obj_runespuzzle>(); p && p->cur_r < static_cast<double>(gate->answer.size())) {
+      const double bx = gate->button_x[static_cast<size_t>(gate->answer[static_cast<size_t>(p->cur_r)])];
+      if (std::abs(x - bx) <= 3) {
+        pulse(SDLK_x);
+      } else {
+        hold_.insert(x < bx ? SDLK_RIGHT : SDLK_LEFT);
+      }
+      return;
+    }
+  }
   if (leg.up_at && std::abs(x - *leg.up_at) <= 6) {
     pulse(SDLK_UP);
     return;
@@ -140,8 +266,13 @@ void Driver::field(eng::Engine& e, const Leg& leg) {
   } else if (leg.dir != 0) {
     hold_.insert(leg.dir > 0 ? SDLK_RIGHT : SDLK_LEFT);
   }
+  // A jump held long, as high as the leader goes (a side way above the path).
   for (double j : leg.jump_at)
-    if (std::abs(x - j) < 4) hold_.insert(SDLK_z);
+    if (std::abs(x - j) < 4 && jump_hold_ == 0) jump_hold_ = 30;
+  if (jump_hold_ > 0) {
+    hold_.insert(SDLK_z);
+    --jump_hold_;
+  }
 }
 
 void Driver::checkpoints(eng::Engine& e) {
@@ -174,6 +305,7 @@ void Driver::drive(eng::Engine& e, eng::DeviceState& state) {
   const std::string room = e.room_name();
   if (room != room_) {
     room_ = room;
+    healed_in_.clear();
     rooms_.push_back(room);
     // Back and forth between rooms without end: the route has lost its way.
     if (++room_changes_ == 400) {
@@ -202,7 +334,9 @@ void Driver::drive(eng::Engine& e, eng::DeviceState& state) {
   } else if (!menus(e) && !dialogue(e)) {
     const Leg* leg = nullptr;
     for (const Leg& l : route_.legs)
-      if (l.room == room) leg = &l;
+      if (l.room == room && global.plot >= l.min_plot && global.plot <= l.max_plot &&
+          (l.flag < 0 || global.flag[static_cast<size_t>(l.flag)] == l.flag_value))
+        leg = &l;
     if (leg) {
       field(e, *leg);
     } else if (lead && global.interact == 0 && !reached_end_) {
@@ -215,8 +349,9 @@ void Driver::drive(eng::Engine& e, eng::DeviceState& state) {
   const std::string sign = where_ + " " + std::to_string(global.interact) + " " + std::to_string(e.all().size());
   const double x = lead ? lead->x : 0;
   if (sign == last_sign_ && std::abs(x - last_x_) < 0.5) {
-    if (++still_ == 4000) {
-      fail("nothing has changed for 4000 frames");
+    // (A narrated story played whole keeps still for as long as its pages last.)
+    if (++still_ == 12000) {
+      fail("nothing has changed for 12000 frames");
       e.end_game();
     }
   } else {
@@ -225,7 +360,7 @@ void Driver::drive(eng::Engine& e, eng::DeviceState& state) {
   last_sign_ = sign;
   last_x_ = x;
 
-  for (SDL_Keycode k : {SDLK_z, SDLK_x, SDLK_c, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_RETURN})
+  for (SDL_Keycode k : {SDLK_z, SDLK_x, SDLK_c, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_RETURN, SDLK_SPACE})
     state.keys.erase(k);
   for (SDL_Keycode k : hold_) state.keys.insert(k);
   if (pulse_ != SDLK_UNKNOWN) state.keys.insert(pulse_);

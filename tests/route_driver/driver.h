@@ -27,6 +27,9 @@ struct Leg {
   int dir = 1;                    // held: 1 Right, -1 Left, 0 nothing
   std::optional<double> up_at;    // a doorway: Up once the leader stands within 6 px of this x
   std::vector<double> jump_at;    // jumps when the leader passes these x
+  double min_plot = -1e9, max_plot = 1e9;  // the story's span in which this leg holds
+  int flag = -1;                           // and, when set, while flag[flag] is flag_value
+  double flag_value = 0;
 };
 
 // State the route expects when it first stands in a room (after the room's
@@ -52,6 +55,7 @@ struct Route {
   std::vector<Leg> legs;
   std::map<int, int> answers;  // message set -> option, where not the first
   BattlePolicy battle = BattlePolicy::spare;
+  bool skip_stories = true;  // a narrated story: any key, then MENU
   std::vector<Checkpoint> checkpoints;
   std::string end_room = "room_act_ii_end";
   std::map<std::string, nlohmann::json> end_expect;  // the end state, by dump names
@@ -95,6 +99,15 @@ class Driver {
   double last_x_ = 0;
   int still_ = 0;
   int room_changes_ = 0;
+  int jump_hold_ = 0;  // frames left of a long jump
+  // The ACT tried: past Check first; the next when the last moved nobody.
+  int want_act_ = 1;
+  bool act_committed_ = false;
+  double last_mercy_ = 0;
+  size_t act_foe_ = 0;
+  double last_myfight_ = -1;
+  int target_moves_ = 0;
+  std::string healed_in_;  // the room whose save point healed the party this visit
   bool reached_end_ = false;
   uint64_t end_frame_ = 0;
 };

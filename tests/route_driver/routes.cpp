@@ -10,13 +10,52 @@ namespace {
 Leg right(const char* room) { return Leg{room, 1, {}, {}}; }
 Leg left(const char* room) { return Leg{room, -1, {}, {}}; }
 Leg up_at(const char* room, double x) { return Leg{room, 0, x, {}}; }
+// The same, from a point of the story on.
+Leg from(double plot, Leg l) {
+  l.min_plot = plot;
+  return l;
+}
+// The same, while a flag has a value.
+Leg when(int flag, double value, Leg l) {
+  l.flag = flag;
+  l.flag_value = value;
+  return l;
+}
+// Right, with a long jump at x (a way in above the path).
+Leg jump(const char* room, double x) { return Leg{room, 1, {}, {x}}; }
 
 // Day 1: the woods to the town.
 std::vector<Leg> day_one() {
   return {right("room_woods1"), right("room_woods2"), right("room_woods3"), right("room_woods4"),
           right("room_woods5B"), right("room_woods6A"), right("room_woods7"), right("room_woods8"),
           right("room_woods9"), up_at("room_town0", 810), up_at("room_town2", 560),
-          left("room_town_averyhouse0"), right("room_town_averyhouse1")};
+          left("room_town_averyhouse0"), right("room_town_averyhouse1"),
+          // Day 2: out of the house into the next day.
+          from(7, right("room_town_averyhouse1")), from(7, right("room_town_averyhouse0")), from(7, right("room_town2")),
+          from(7, right("room_town3")), from(7, right("room_town4A")), from(7, right("room_town5")),
+          from(7, right("room_town6")), from(7, right("room_town7")), from(7, right("room_town8")),
+          from(7, right("room_town9")), from(7, right("room_town10")), from(7, right("room_town11")),
+          from(7, right("room_town13")), from(7, right("room_town14")), from(7, left("room_town16")),
+          // The bus, the walk and the hills road to Tix's town.
+          right("room42"), right("room_transition_hills"), right("room_hills1"), right("room_hills2"),
+          right("room_hills3"), right("room_hills4"), right("room_hills7"), right("room_hills8"),
+          right("room_hills9"), right("room_hills10"), right("room_hills11"), right("room_hills12"),
+          right("room_hills13"), right("room_hills22"), right("room_hills23"), right("room_hills24"),
+          right("room_hills25"), right("room_hills26"),
+          // After Tix: through the bars to the back road and the miniboss.
+          from(12, up_at("room_hills26", 760)), from(12, up_at("room_hills28_bar1", 40)),
+          from(12, right("room_hills28_bar2")), right("room_hills29"), right("room_hills16"), right("room_hills17"),
+          right("room_hills18"), right("room_hills19"), right("room_hills20A"), right("room_hills20B_miniboss"),
+          right("room_transition_hills2"), right("room_hills31"), right("room_hills32"), right("room_hills33"),
+          right("room_hills34"),
+          // The forest: the taking, the rest, the pit and the return, the way out.
+          right("room_forest1"), right("room_forest3"), right("room_forest4"), right("room_forest7"),
+          right("room_forest9"), right("room_forest11"), right("room_forest12"), right("room_forest13"),
+          right("room_forest_smallhouse"), right("room_forest14"), right("room_forest16"), right("room_forest21"),
+          right("room_forest22"), from(18, when(26, 0, jump("room_forest22", 745))),
+          when(26, 1, jump("room_forest22", 745)), Leg{"room_forest23a", 0, {}, {}}, Leg{"room_forest23b", 0, {}, {}},
+          when(26, 2, right("room_forest23b")), right("room_forest24"), right("room_forest27"),
+          right("room_forest28"), right("room_forest44")};
 }
 
 Route merciful(const std::string& lang) {
@@ -24,23 +63,21 @@ Route merciful(const std::string& lang) {
   r.name = "merciful-" + lang;
   r.lang = lang;
   r.legs = day_one();
-  // As far as the chapter plays today.
-  r.end_room = "room_town_averyhouse1";
-  return r;
-}
-
-// Day 2 from the morning (not in the list until the morning scene plays) in Avery's house: the next day, the bus, the hills.
-Route day_two(const std::string& lang) {
-  Route r;
-  r.name = "day2-" + lang;
-  r.lang = lang;
-  r.start_room = "room_town_averyhouse0";
-  r.sets = {"plot=9", "flag[0]=1", "flag[2]=1", "flag[4]=1", "lang=" + lang};
-  r.legs = {right("room_town_averyhouse0"), right("room_town2"), right("room_town3"),
-            right("room_town4A"), right("room_town5"), right("room_town6"), right("room_town7"),
-            right("room_town8"), right("room_town9"), right("room_town10"), right("room_town11"),
-            right("room_town13"), right("room_town14"), left("room_town16")};
-  r.end_room = "room_hills1";
+  r.skip_stories = lang == "en";  // the Russian run plays the stories whole
+  const bool ru = lang == "ru";
+  r.checkpoints = {
+      {"room_woods9", 1, {{"plot", 1}, {"flag[2]", 1}, {"charname[2]", ru ? "Эйвери" : "Avery"}}},
+      {"room_town7", 10, {{"char[1]", 2}, {"charname[4]", ru ? "Мелфис" : "Melphis"}}},
+      {"room_hills1", 11, {{"plot", 11}}},
+      {"room_hills28_bar1", 12, {{"flag[15]", 1}, {"char[2]", 4}}},
+      {"room_transition_hills2", 13, {{"flag[182]", 0}}},
+      {"room_hills34", 15, {}},
+      {"room_forest1", 16, {{"plot", 16}}},
+      {"room_forest4", 17, {{"plot", 17}, {"flag[44]", 0}}},
+  };
+  // As far as the route plays today: the party meets Wevr in room_forest12 at
+  // level 1 and loses; the rest, the pit and the way to the end wait for it.
+  r.end_room = "room_forest12";
   return r;
 }
 
