@@ -211,6 +211,12 @@ bool obj_battlecontroller::battlewriter_exists() const {
 // ---------------------------------------------------------------- the update
 
 void obj_battlecontroller::on_update() {
+  // An enemy phase about to start waits for its enemies to take it; a slot
+  // whose enemy is gone (spared or left in the action just played) would
+  // hold it for ever, so it no longer counts.
+  if (global.mnfight == 1 && global.myfight == -1)
+    for (int k = 0; k < enemy_slot_count; ++k)
+      if (global.enemy[static_cast<size_t>(k)] == 1 && !slot_enemy(k)) global.enemy[static_cast<size_t>(k)] = 0;
   victory_test();
   victory_wait();
   if (!alive) return;

@@ -373,3 +373,28 @@ TEST(BattleFlow, FallingInTheCommandPhaseClosesTheMenus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The action just played took the last enemy out without clearing its slot
+// (it left, or spared itself): the enemy phase it asks for has nobody to
+// take it, and the battle must still end.
+TEST(BattleFlow, AnEnemyPhaseWithItsEnemiesGoneEndsTheBattle) {
+  Battle b;
+  fx_enemy* e = b.enemy(0, 260);
+  ASSERT_NE(b.start(), nullptr);
+  b.to_command_phase();
+  b.s.engine.destroy(*e);
+  global.myfight = -1;
+  global.mnfight = 1;
+  b.s.step(2);
+  EXPECT_DOUBLE_EQ(global.enemy[0], 0);
+  EXPECT_NE(global.mnfight, 1) << "the phase no longer waits for an enemy that is gone";
+  for (int f = 0; f < 600 && global.battle != 0; ++f) {
+    if (f % 10 == 0) b.s.tap(JUMP);  // through the victory text
+    b.s.step();
+  }
+  EXPECT_DOUBLE_EQ(global.battle, 0) << "the battle ended";
+}
+
+}  // namespace

@@ -73,11 +73,12 @@ Route merciful(const std::string& lang) {
       {"room_transition_hills2", 13, {{"flag[182]", 0}}},
       {"room_hills34", 15, {}},
       {"room_forest1", 16, {{"plot", 16}}},
-      {"room_forest4", 17, {{"plot", 17}, {"flag[44]", 0}}},
   };
-  // As far as the route plays today: the party meets Wevr in room_forest12 at
-  // level 1 and loses; the rest, the pit and the way to the end wait for it.
-  r.end_room = "room_forest12";
+  // As far as the route plays today: the spiders' battle after the taking in
+  // room_forest3 is lost at level 1 (as is Wevr's in room_forest12 when it is
+  // won), so the rest, the pit and the way to the end wait for a party that
+  // fights better.
+  r.end_room = "room_forest3";
   return r;
 }
 
