@@ -121,7 +121,9 @@ bool obj_kofcy_firstmeeting::actors_on_followers() {
       }
       continue;
     }
-    if (f->grounded != 1) continue;
+    // A follower still in the air is waited for a little; one that never
+    // lands (held after a battle) is taken where it stands, and its actor falls.
+    if (f->grounded != 1 && ++ground_wait < 60) continue;
     obj_marker* mk = scene_marker(f->x, f->y, who == 2 ? 21 : 111);
     mk->image_xscale = f->image_xscale;
     f->visible = false;
@@ -159,6 +161,7 @@ void obj_kofcy_firstmeeting::on_update() {
     con = 1;
   } else if (con == 1) {
     if (actors_on_followers()) {
+      ground_wait = 0;
       t = 0;
       con = 2;
     }
@@ -329,7 +332,9 @@ void obj_kofcy_firstmeeting::on_update() {
       mk->depth = 100;
       b = mk->id;
       l->cutscene = 1;
+      l->visible = false;
       scene_take_controls(*this);
+      ground_wait = 0;
     }
     // A party without Melphis after the battle (nothing in the battle
     // removes him, but nothing else would end the scene): straight to the end.
@@ -337,7 +342,10 @@ void obj_kofcy_firstmeeting::on_update() {
       finish();
       return;
     }
-    if (actors_on_followers()) con = 12;
+    if (actors_on_followers()) {
+      ground_wait = 0;
+      con = 12;
+    }
   } else if (con == 12) {
     t += 1;
     if (!bon || !mel) return;

@@ -14,6 +14,7 @@ class obj_kofcy_firstmeeting : public obj_scene {
   double y_y = 0;                  // the craft's height above the panned picture
   double val = 0;                  // the pan's easing
   double walking = 0;              // 1 once Avery set off toward Melphis
+  double ground_wait = 0;          // frames waited for a follower to land
 
   obj_kofcy_firstmeeting();
   void on_create() override;

@@ -25,6 +25,7 @@ inline void prepare_party() {
   global.flag[3] = party.knowledge;
   global.flag[44] = party.kills;
   global.flag[12] = party.text_speed;
+  global.max_hp[1] = global.hp[1] = 9999;  // the leader outlives the boss's attacks
 }
 
 // `plot` of the temporary save slot, -1 without a readable one.

@@ -1,5 +1,5 @@
 // Kofcy's arrival in room_hills33 on the real game: the trigger, the
-// descent, the boss battle (ended here by the test, as an escape would),
+// descent, the boss battle (played on with nobody acting until he flies off),
 // the regrouping, Avery's angry walk and the end.
 #include <gtest/gtest.h>
 
@@ -43,11 +43,11 @@ struct Seen {
   bool story = false;        // the light-power story existed
   bool shaker = false;
   double min_pitch = 1;
-  int frames = 0;
+  int frames = 0, battle_frames = 0;
 };
 
 // Walks right into the arrival and plays it to its end: every box paged as
-// fast as the writer allows, the boss battle left as soon as it runs.
+// fast as the writer allows, the boss battle played on to his departure.
 // `each` runs every frame with the scene (if any).
 Seen play(Game& run, const std::function<void(obj_kofcy_firstmeeting&)>& each = {}) {
   Seen seen;
@@ -65,15 +65,31 @@ Seen play(Game& run, const std::function<void(obj_kofcy_firstmeeting&)>& each = 
     seen.shaker = seen.shaker || count<obj_shaker>(run) > 0;
     if (s->con == 5 && eng::audio().is_playing(22)) seen.min_pitch = std::min(seen.min_pitch, eng::audio().pitch(22));
     if (each) each(*s);
-    if (s->con == 10 && battle_controller() && battle_controller()->timer[5] < 0) {
-      scr_battle_leave();
-      run.engine->with<obj_kofcy_boss>([&](obj_kofcy_boss& k) { run.engine->destroy(k); });
+    if (s->con == 10 && battle_controller()) {
+      // The boss battle played on: nobody acts, the enemy phases run out,
+      // his lines are paged, until he flies off.
+      ++seen.battle_frames;
+      if (paging) {
+        run.release(SDLK_SPACE);
+        run.release(SDLK_z);
+        paging = false;
+      } else if (global.mnfight == 2 && global.turntimer >= global.turntimer_max) {
+        run.hold(SDLK_SPACE);
+        paging = true;
+      } else if (global.mnfight == 0 && global.myfight == 0) {
+        scr_endturn();
+      } else if (run.engine->first<obj_writer>() && seen.battle_frames % 15 == 0) {
+        run.hold(SDLK_z);
+        paging = true;
+      }
+      return false;
     }
     // One frame a call: a confirm pressed every other frame, each message
     // typed out at once; the story skipped with two presses of Escape.
     if (paging) {
       run.release(SDLK_z);
       run.release(SDLK_ESCAPE);
+      run.release(SDLK_SPACE);
       paging = false;
     } else if (field::exists("obj_lightpower_story")) {
       run.hold(SDLK_ESCAPE);
@@ -84,7 +100,7 @@ Seen play(Game& run, const std::function<void(obj_kofcy_firstmeeting&)>& each = 
       paging = true;
     }
     return false;
-  }, 6000);
+  }, 20000);
   run.release(SDLK_RIGHT);
   EXPECT_EQ(static_cast<int>(count<obj_tile>(run)), tiles) << "the walls stay";
   return seen;
@@ -104,7 +120,10 @@ void expect_party_restored(Game& run, size_t followers) {
 TEST(KofcyArrival, WithAveryAndMelphisTheStoryAndTheStompFollowTheBattle) {
   start = {};
   Game run("room_hills33", prepare);
+  const double spares = global.flag[41];
   const Seen seen = play(run);
+  EXPECT_GT(seen.battle_frames, 300);
+  EXPECT_EQ(global.flag[41], spares + 1) << "he flew off: a spare";
   EXPECT_EQ(scene(run), nullptr);
   EXPECT_EQ(global.plot, 15);
   EXPECT_EQ(seen.sets, (std::vector<double>{0, 48, 49, 50, 51})) << "0: the first line without a set";
@@ -179,6 +198,23 @@ TEST(KofcyArrival, MelphisComesBackToHisPlaceFromTheRight) {
   });
   EXPECT_TRUE(moved);
   EXPECT_EQ(global.plot, 15);
+}
+
+// After the battle the companions' actors are made on their followers even
+// when one never lands (a follower the battle left in the air).
+TEST(KofcyArrival, AFollowerThatNeverLandsDoesNotHoldTheScene) {
+  start = {14, 4, 0};
+  Game run("room_hills33", prepare);
+  const Seen seen = play(run, [&](obj_kofcy_firstmeeting& s) {
+    if (s.con == 10 || s.con == 11)
+      if (auto* f = run.engine->find<obj_caterpillarchar>(global.cinstance[1])) {
+        f->y = 40;  // held up in the air each frame
+        f->velY = 0;
+      }
+  });
+  EXPECT_NE(std::find(seen.states.begin(), seen.states.end(), 12.0), seen.states.end());
+  EXPECT_EQ(global.plot, 15);
+  EXPECT_EQ(global.interact, 0);
 }
 
 // Avery's angry walk: 0.35 px a moving frame at text speed 1, 1.05 at 3; he
