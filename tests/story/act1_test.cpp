@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/global.h"
@@ -15,6 +16,7 @@
 #include "story/opening.h"
 #include "story/stories.h"
 #include "tests/story/story_fixture.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -257,6 +259,41 @@ TEST(Stories, ASkipNeedsBothPressesInOnePage) {
   EXPECT_EQ(live(), nullptr);
   EXPECT_EQ(run.engine->count(eng::kind_of<obj_writer>()), 0);
   EXPECT_FALSE(field::exists("obj_ct_fallobj"));
+}
+
+}  // namespace
+
+namespace {
+
+// The light-power story over its eclipse, as a player sees it: the eclipse's
+// light brightens the black screen in the middle and its panels stand in
+// front. QM_STORY_PICTURES=DIR keeps the pictures for looking at.
+TEST(Stories, TheEclipseLightsTheScreenBehindThePanels) {
+  Game run("room_woods2");
+  std::string error;
+  ASSERT_TRUE(testing_support::use_game_pictures(*run.engine, error)) << error;
+  run.step();  // the view on the leader, where the eclipse stands
+  run.engine->create<obj_lightpower_story>(0, 0);
+  run.step(180);  // the room hidden by the eclipse's cover
+  const eng::Image& pic = run.engine->graphics().picture();
+  // The middle of the screen is lit, the corners nearly black.
+  auto brightness = [&](int x1, int y1, int x2, int y2) {
+    long sum = 0, n = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) {
+        const uint32_t p = pic.at(x, y);
+        sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+        ++n;
+      }
+    return sum / n;
+  };
+  EXPECT_GT(brightness(0, 200, 120, 280), 3 * brightness(0, 0, 40, 40) + 20) << "the eclipse's light at the side";
+  EXPECT_EQ(run.engine->count(eng::kind_of<obj_eclipse_bg>()), 1);
+  if (const char* dir = std::getenv("QM_STORY_PICTURES")) {
+    eng::save_png(std::string(dir) + "/lightpower_page0.png", pic, error);
+    run.step(1000);
+    eng::save_png(std::string(dir) + "/lightpower_page2.png", run.engine->graphics().picture(), error);
+  }
 }
 
 }  // namespace

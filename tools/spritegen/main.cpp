@@ -17,6 +17,7 @@
 #include "engine/assets/sprite_library.h"
 #include "engine/gfx/draw.h"
 #include "engine/gfx/font.h"
+#include "tools/spritegen/story_art.h"
 
 using namespace eng;
 using nlohmann::json;
@@ -686,6 +687,104 @@ void bon_bust(double cx, double top, double h, int eyes, int mouth) {
   bon_skull(x, static_cast<int>(top), eyes, mouth, true);
 }
 
+// ---- The opening: he wakes in the woods. 48 x 48 frames, feet on the
+// bottom row, his middle at the frame's middle as the leader's is. Lying
+// (0-9, the soul's light pulsing, the eyes opening, a shiver), sitting up
+// (10-20: dazed, looking about, at his hand, touching the light in his
+// chest), getting up (21-26) and standing as the leader stands (27-30).
+
+// Sitting on the ground, legs stretched forward to the right. `lift` raises
+// the back from lying (0) to upright (4); `arm` 0 at his side, 1 raised to
+// look at the hand, 2 higher, 3 on the chest.
+void bon_sitting_up(double x0, double w, double h, int lift, int eyes, bool front, int arm, int knee = 0) {
+  const int cx = static_cast<int>(x0 + w / 2) - 4, H = static_cast<int>(h);
+  const int top = H - 30 + (4 - lift) * 3;  // skull top
+  const int neck = top + 14, hip = std::min(H - 5, top + 25);
+  // legs along the ground (knee 1-2 draws them bent up, as he gets ready to stand)
+  const int kx = cx + 8 - knee * 2, ky = H - 3 - knee * 4;
+  limb_bone(cx - 1, hip + 1, kx - 1, ky, bone_shadow);
+  limb_bone(kx - 1, ky, cx + 15 - knee * 3, H - 2, bone_shadow);
+  limb_bone(cx + 2, hip + 1, kx + 2, ky + 1);
+  limb_bone(kx + 2, ky + 1, cx + 18 - knee * 3, H - 2);
+  bone_box(cx + 18 - knee * 3, H - 3, cx + 20 - knee * 3, H - 2);
+  // the back arm leans on the ground behind him while he is not yet upright
+  if (lift < 4) limb_bone(cx - 3, neck + 1, cx - 8, H - 2, bone_shadow);
+  else limb_bone(cx - 3, neck + 1, cx - 5, hip - 2, bone_shadow);
+  bon_torso(cx, neck, hip, front);
+  double ax = cx + 5, ay = hip - 1;
+  if (arm == 1) ax = cx + 9, ay = neck - 1;
+  if (arm == 2) ax = cx + 8, ay = neck - 6;
+  if (arm == 3) ax = cx + 1, ay = neck + 5;
+  const double ex = arm == 3 ? cx + 6 : (cx + 3 + ax) / 2 + (ay < neck ? 3 : 0), ey = arm == 3 ? neck + 6 : (neck + 1 + ay) / 2 + 1;
+  limb_bone(cx + 3, neck + 1, ex, ey);
+  limb_bone(ex, ey, ax, ay);
+  bone_box(static_cast<int>(ax), static_cast<int>(ay) - 1, static_cast<int>(ax) + 1, static_cast<int>(ay));
+  bon_skull(cx, top, eyes, 0, front);
+}
+
+// The soul's light in the chest seen as a soft glow of `r` pixels.
+void soul_glow(double x, double y, double r) {
+  for (int i = 3; i >= 1; --i) {
+    draw_set_alpha(0.12 * i);
+    disc(x, y, r * i / 3.0, soul);
+  }
+  draw_set_alpha(1);
+}
+
+void bon_wakeup(double x0, double w, double h, int f) {
+  const int H = static_cast<int>(h);
+  if (f <= 9) {
+    // Lying on his back, skull to the right; the light in his chest breathes.
+    static constexpr double pulse[] = {1.5, 2.5, 3.5, 2.5, 2, 2, 2.5, 3, 3.5, 3.5};
+    const int shift = f == 8 ? 1 : 0;
+    soul_glow(x0 + 25 + shift, H - 6, pulse[f]);
+    bon_lying(x0 + 11 + shift, 26, h, f >= 6 ? "lie" : "down", 0);
+    if (f == 5) limb_bone(x0 + 22, H - 10, x0 + 25, H - 15);  // a hand stirs
+    if (f == 8 || f == 9) {
+      // a shiver: small cold lines on either side
+      const Rgb cold{170, 210, 255};
+      const int side = f == 8 ? 0 : 1;
+      line(x0 + 4 + side, H - 14, x0 + 6 + side, H - 17, cold);
+      line(x0 + 42 - side, H - 16, x0 + 44 - side, H - 19, cold);
+      line(x0 + 40 - side, H - 22, x0 + 42 - side, H - 25, cold);
+    }
+    return;
+  }
+  if (f <= 20) {
+    struct Sit {
+      int lift, eyes;
+      bool front;
+      int arm;
+      double glow;
+    };
+    static constexpr Sit sit[] = {
+        {2, 6, true, 0, 2},   // 10 dazed, half up
+        {3, 0, true, 0, 2},   // 11
+        {4, 0, false, 0, 2},  // 12 looks ahead
+        {4, 4, false, 0, 2},  // 13 up, at the trees
+        {4, 0, true, 0, 2},   // 14 about him
+        {4, 5, true, 1, 2},   // 15 down at his hand
+        {4, 2, true, 1, 2.5}, // 16 a hand of bone
+        {4, 2, true, 2, 2.5}, // 17 held up to the light
+        {4, 5, true, 3, 3.5}, // 18 the light in his chest
+        {4, 5, true, 3, 4.5}, // 19 it glows under his hand
+        {4, 0, true, 0, 3},   // 20 he looks up
+    };
+    const Sit& s = sit[f - 10];
+    bon_sitting_up(x0, w, h, s.lift, s.eyes, s.front, s.arm);
+    const int cx = static_cast<int>(x0 + w / 2) - 4, top = H - 30 + (4 - s.lift) * 3;
+    soul_glow(cx + (s.front ? 0 : 1), top + 19, s.glow);
+    return;
+  }
+  if (f <= 23) {
+    bon_sitting_up(x0, w, h, 4, f == 23 ? 0 : 1 - (f % 2), false, 0, f - 20 >= 2 ? 2 : 1);
+    return;
+  }
+  // Up on his feet: a crouch, then his standing pose.
+  if (f <= 25) return bon_standing(x0, w, h, "land", f - 24, 3);
+  bon_standing(x0, w, h, "idle", 0, 1);
+}
+
 void figure(double x0, double w, double h, const json& recipe, int f, int frames) {
   FigureStyle s{rgb_of(recipe, "colour", {}), rgb_of(recipe, "colour2", {}), text_of(recipe, "who"),
                 text_of(recipe, "pose")};
@@ -694,6 +793,7 @@ void figure(double x0, double w, double h, const json& recipe, int f, int frames
   if (s.who == "wevr") return spider(x0, w, h, s, f);
   if (s.who == "andriano" && s.pose == "swing") return andriano_swing(x0, w, h, recipe, f, frames);
   if (is_bon(s.who)) {
+    if (s.pose == "wakeup") return bon_wakeup(x0, w, h, f);
     if (s.pose == "down" || s.pose == "dead" || s.pose == "lie" || s.pose == "faint") return bon_lying(x0, w, h, s.pose, f);
     return bon_standing(x0, w, h, s.pose, f, frames);
   }
@@ -1725,6 +1825,7 @@ void draw_frame(const json& recipe, double x0, int w, int h, int f, int frames) 
   else if (kind == "busts") busts(x0, w, h, recipe, f);
   else if (kind == "picto") picto(x0, w, h, recipe, f);
   else if (kind == "volume") volume_icon(x0, w, h, recipe, f);
+  else if (story_art(kind, text_of(recipe, "story"), x0, w, h, f)) return;
   else thing(kind, x0, w, h, recipe, f, frames);
 }
 
