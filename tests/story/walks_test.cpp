@@ -7,6 +7,7 @@
 
 #include "core/global.h"
 #include "core/save.h"
+#include "dialogue/obj_choicer.h"
 #include "dialogue/obj_dialoguer.h"
 #include "dialogue/obj_writer.h"
 #include "frontend/obj_titlecard.h"
@@ -212,7 +213,7 @@ TEST(TransitionWalk, TheConsequencesWalkByRoute) {
     SCOPED_TRACE("with Avery and Melphis");
     Game run("room_transition_hills2", [] { act_end(0); });
     double darkest = 0;
-    int melphis_behind = 0;
+    int melphis_behind = 0, choosing = 0, cursor_off = 0;
     std::vector<double> sets;
     for (int n = 0; n < 12000 && run.engine->room_name() == "room_transition_hills2"; ++n) {
       if (d_ex() != 0 && (sets.empty() || sets.back() != global.msc)) sets.push_back(global.msc);
@@ -223,6 +224,11 @@ TEST(TransitionWalk, TheConsequencesWalkByRoute) {
         const auto* b = marcher(run, w->char0);
         const auto* m = marcher(run, w->char2);
         if (b && m && m->x <= b->x) ++melphis_behind;
+      }
+      // The choice cursor scrolls with the view, beside a portrait or without one.
+      if (const auto* c = run.engine->first<obj_choicer>()) {
+        ++choosing;
+        if (c->x != run.engine->view.x + (global.fc != 0 ? 94 : 32)) ++cursor_off;
       }
       if (d_ex() != 0)
         run.tap(SDLK_z);
@@ -236,6 +242,8 @@ TEST(TransitionWalk, TheConsequencesWalkByRoute) {
     EXPECT_EQ(sets.back(), 48);
     EXPECT_EQ(darkest, 1);  // the act title was shown in full
     EXPECT_EQ(melphis_behind, 0);
+    EXPECT_GT(choosing, 0);
+    EXPECT_EQ(cursor_off, 0);
     run.step(2);
     EXPECT_EQ(run.engine->room_name(), "room_hills31");
     EXPECT_EQ(global.plot, 14);
