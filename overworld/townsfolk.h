@@ -47,6 +47,8 @@ class obj_npc_buster : public eng::Instance {
   QM_KIND(obj_npc_buster, eng::Instance)
  public:
   obj_npc_buster();
+  // Hidden also where a room places it shown (an editor's default).
+  void on_create() override { visible = false; }
 };
 
 class obj_cat : public obj_interactable {

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "overworld/townsfolk.h"
+#include "tests/support/game_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -93,6 +95,23 @@ TEST(SavePointRun, ExamineSavesToFileOneHealsAndContinueReturnsThere) {
   EXPECT_EQ(continued["room"], "room_town1");
   EXPECT_EQ(continued["globals"]["filechoice"], 0);
   EXPECT_EQ(continued["globals"]["hp"][1], continued["globals"]["max_hp"][1]);
+}
+
+// The walker remover is an invisible box in every room that places one, also
+// where the room file places it shown.
+TEST(RoomPlacement, TheWalkerRemoverIsNeverDrawn) {
+  int seen = 0;
+  for (const std::string& room : testing_support::world_rooms()) {
+    const std::string file = testing_support::read_file(std::string(QM_SOURCE_DIR) + "/rooms/" + room + ".tmj");
+    if (file.find("\"obj_npc_buster\"") == std::string::npos) continue;
+    testing_support::GameRun run(room);
+    ASSERT_TRUE(run.started) << room;
+    run.engine->with<obj_npc_buster>([&](obj_npc_buster& b) {
+      ++seen;
+      EXPECT_FALSE(b.visible) << room;
+    });
+  }
+  EXPECT_GT(seen, 0);
 }
 
 }  // namespace
