@@ -53,6 +53,8 @@ void obj_npc_room::on_create() {
   else if (r == "room_hills29") sprite = "spr_npc_andriano";
   else if (r == "room_hills28_bar2" && global.flag[15] == 1) sprite = "spr_tix_idle";
   else if (r == "room_forest13") sprite = "spr_melphis_serious";
+  // The postman wears his uniform also in room_lidgard0, where his lines are.
+  else if (r == "room_lidgard20" || r == "room_lidgard0") sprite = "spr_npc_postman";
   if (sprite) sprite_index = field::sprite(sprite);
   dir = image_xscale < 0 ? -1 : 1;
   if (!npc_room_stays(r)) E().destroy(*this);
@@ -87,6 +89,8 @@ void obj_npc_room::on_user_event(int n) {
   } else if (r == "room_forest13") {
     scr_melface(0, 0);
     key(1, "obj_npc_room24");
+  } else if (r == "room_lidgard0") {
+    keys(0, 21, 23);
   } else {
     global.msg[0] = "%%";
   }

@@ -4,6 +4,7 @@
 #include "core/lang.h"
 #include "dialogue/message_sets.h"
 #include "dialogue/obj_dialoguer.h"
+#include "overworld/field.h"
 #include "overworld/mainchar.h"
 #include "overworld/shops.h"
 #include "overworld/townsfolk.h"
@@ -73,6 +74,24 @@ TEST(Townsfolk, TalkFacesTheLeaderAndTheDotsWaitThenClose) {
   EXPECT_EQ(d_ex(), 0);
   EXPECT_EQ(global.interact, 0);
   EXPECT_EQ(p->image_xscale, -1) << "back to its placed facing";
+}
+
+TEST(Townsfolk, ThePostmanWearsHisUniformWhereHisLinesAre) {
+  for (const char* room : {"room_lidgard0", "room_lidgard20"}) {
+    Stage s;
+    Rooms rooms(s, {room});
+    global.flag[4] = 1;
+    auto* p = s.engine.create<obj_npc_room>(100, 100);
+    ASSERT_TRUE(s.engine.exists(p->id)) << room;
+    EXPECT_EQ(p->sprite_index, field::sprite("spr_npc_postman")) << room;
+    scr_interact(*p);
+    if (std::string(room) == "room_lidgard0") {
+      EXPECT_EQ(global.msg[0], scr_lang_get_string("obj_npc_room21"));
+      EXPECT_EQ(global.msg[2], scr_lang_get_string("obj_npc_room23"));
+    } else {
+      EXPECT_EQ(global.msg[0], "%%");
+    }
+  }
 }
 
 TEST(Townsfolk, BlinksOnlyWhileTalking) {

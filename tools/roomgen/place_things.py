@@ -68,10 +68,12 @@ def walker(x, **kw):
 
 
 THINGS = {
-    # ---- the woods
-    "room_woods0": [readable(440, BARE), collectible(560, lift=34)],
-    "room_woods1": [thing("obj_savepoint", 60)],
-    "room_woods5B": [readable(150, CAMPFIRE), thing("obj_chestbox", 330)],
+    # ---- the woods: the foreground bushes slide by at their own rate, so the
+    # bush, the save point, the campfire and the chest stand where the bushes
+    # leave them in sight while the leader stands beside them (see in_bushes)
+    "room_woods0": [readable(650, BARE), collectible(480, lift=34)],
+    "room_woods1": [thing("obj_savepoint", 170)],
+    "room_woods5B": [readable(220, CAMPFIRE), thing("obj_chestbox", 500)],
     # ---- the town
     "room_town1": [thing("obj_savepoint", 300), collectible(40)],
     "room_town10": [collectible(900)],
@@ -118,6 +120,8 @@ add("room_hills11", npc(440, -1))
 add("room_hills24", npc(440, -1))
 add("room_hills29", npc(620, -1))
 add("room_forest13", npc(660, -1))
+# The postman calls out the morning paper in room_lidgard0, where his lines are.
+add("room_lidgard0", npc(420, -1))
 add("room_town0", walker(420), walker(900))
 add("room_town4A", walker(560))
 add("room_town5", walker(300), walker(700), thing("obj_cat", 150))
@@ -191,6 +195,31 @@ def ground_at(rects, x1, x2, below=-1e9):
     return max(tops) if tops else None
 
 
+# The woods' foreground bushes move 1.25 times as fast as background layer 0
+# (half the view's pace) against the view, which is centred on the leader: a
+# bush placed at x stands at x - 0.625 * (leader x - 160) in the room.
+BUSH_W, BUSH_H, BUSH_PACE = 120, 160, 1.25 * 0.5
+SEEN = ("obj_readable", "obj_chestbox", "obj_savepoint", "obj_item")
+
+
+def in_bushes(data, x, y, w, h):
+    """How much of a thing's box the bushes cover while the leader stands
+    beside it, on its clearer side (0 to 1)."""
+    bushes = [o for _, o in roomedit.objects_of(data, "obj_darkwoods_foreground")]
+    if not bushes:
+        return 0
+    sides = []
+    for stand in (x - 25, x + w + 25):
+        cover = 0
+        for b in bushes:
+            bx = b["x"] - BUSH_PACE * (stand - 160)
+            ox = max(0, min(bx + BUSH_W, x + w) - max(bx, x))
+            oy = max(0, min(b["y"] + BUSH_H, y + h) - max(b["y"], y))
+            cover = max(cover, ox * oy / (w * h))
+        sides.append(cover)
+    return min(sides)
+
+
 def place_room(room, things, sprites):
     data = roomedit.load(room)
     rects = solids(data, sprites)
@@ -213,6 +242,8 @@ def place_room(room, things, sprites):
             if g is None:
                 raise SystemExit(f"{room}: no ground under {kind} at x {x}")
             y = int(round(g - t.get("lift", 0) - (h - yo)))
+        if kind in SEEN and in_bushes(data, left, y - yo, w, h) > 0.25:
+            raise SystemExit(f"{room}: {kind} at x {x} stands behind the foreground bushes")
         objs.append(roomedit.obj(kind, x, y, props=props, point=True))
     if roomedit.layer_holds(data, LAYER, objs):
         return  # unchanged: the room keeps its object ids
