@@ -10,45 +10,17 @@ and the feet on the bottom row.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+from pngio import read_png, write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-
-def readpng(p):
-    d = open(p, 'rb').read(); pos = 8; idat = b''
-    while pos < len(d):
-        l = struct.unpack('>I', d[pos:pos+4])[0]; t = d[pos+4:pos+8]; c = d[pos+8:pos+8+l]
-        if t == b'IHDR': w, h, bd, ct = struct.unpack('>IIBB', c[:10])
-        if t == b'IDAT': idat += c
-        pos += 12 + l
-    raw = zlib.decompress(idat); bpp = {6: 4, 2: 3}[ct]; stride = w * bpp
-    rows = []; prev = bytearray(stride); i = 0
-    for y in range(h):
-        f = raw[i]; i += 1; line = bytearray(raw[i:i+stride]); i += stride
-        for x in range(stride):
-            a = line[x-bpp] if x >= bpp else 0; b = prev[x]; c = prev[x-bpp] if x >= bpp else 0
-            if f == 1: line[x] = (line[x] + a) & 255
-            elif f == 2: line[x] = (line[x] + b) & 255
-            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
-            elif f == 4:
-                p_ = a + b - c; pa = abs(p_ - a); pb = abs(p_ - b); pc = abs(p_ - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else (b if pb <= pc else c))) & 255
-        rows.append([tuple(line[x*bpp:(x+1)*bpp]) + ((255,) if bpp == 3 else ()) for x in range(w)]); prev = line
-    return w, h, rows
-
-def writepng(p, rows):
-    raw = b''.join(b'\x00' + b''.join(bytes(px) for px in r) for r in rows)
-    ch = lambda t, d: struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
-    open(p, 'wb').write(b'\x89PNG\r\n\x1a\n' + ch(b'IHDR', struct.pack('>IIBBBBB', len(rows[0]), len(rows), 8, 6, 0, 0, 0))
-                        + ch(b'IDAT', zlib.compress(raw, 9)) + ch(b'IEND', b''))
 
 CLEAR = (0, 0, 0, 0)
 W, H = 48, 48
 SW = 26  # the source pictures' width
 IDLE = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "generated", "sprites", "spr_bon_idle.png")
-_, _, idle = readpng(IDLE)                  # spr_bon_idle: 2 frames
+_, _, idle = read_png(IDLE)                  # spr_bon_idle: 2 frames
 PAD = (W - SW) // 2
 frame0 = [[CLEAR] * PAD + row[0:SW] + [CLEAR] * (W - SW - PAD) for row in idle]
 
@@ -101,5 +73,5 @@ def strip(frames):
     return [sum((fr[y] for fr in frames), []) for y in range(H)]
 
 OUT = os.path.join(ROOT, "assets", "sprites")
-writepng(os.path.join(OUT, "sprite_106.png"), strip(f106))
-writepng(os.path.join(OUT, "sprite_107.png"), strip(f107))
+write_png(os.path.join(OUT, "sprite_106.png"), strip(f106))
+write_png(os.path.join(OUT, "sprite_107.png"), strip(f107))

@@ -6,8 +6,8 @@ loose (1), turning (2) and edge-on (3) as it flies; it turns about its middle.
     python3 tools/art/poster.py          # writes assets/sprites/sprite_390.png
 """
 import os
-import struct
-import zlib
+
+from pngio import write_png
 
 W, H, N = 24, 32, 4
 paper = (232, 224, 204, 255)
@@ -98,13 +98,5 @@ for y in range(5, 26, 3):
     f[y][11] = ink
 frames.append(f)
 
-def png(path, rows):
-    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in rows)
-    def chunk(t, d):
-        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    open(path, "wb").write(data)
-
 strip = [sum((frames[i][y] for i in range(N)), []) for y in range(H)]
-png(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "sprites", "sprite_390.png"), strip)
+write_png(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "sprites", "sprite_390.png"), strip)

@@ -391,7 +391,7 @@ def rooms():
     # other way) on a floor longer than the strip, and the walk itself leads
     # on to the next room or back; the rooms have no doors.
     for name in ("room_transition_hills", "room_transition_hills2"):
-        r = room(name, w=1120, look="hills", bg=27, bg2=None, music=None)
+        r = room(name, w=1120, look="hills", bg=27, bg2=33, music=None)
         r.floor(-600, 1800, 180)
         r.marker("a", 40).marker("b", 40)  # the walk starts here whichever way it was entered
         r.leader(40)
