@@ -7,12 +7,16 @@
 #include <filesystem>
 
 #include "core/global.h"
+#include "core/audio_functions.h"
 #include "core/save.h"
 #include "frontend/device_namer_ingame.h"
 #include "overworld/actor.h"
 #include "overworld/field.h"
+#include "overworld/follower.h"
+#include "engine/gfx/draw.h"
 #include "overworld/mainchar.h"
 #include "dialogue/obj_writer.h"
+#include "story/obj_avery_npc.h"
 #include "story/opening.h"
 #include "story/stories.h"
 #include "tests/story/story_fixture.h"
@@ -294,6 +298,80 @@ TEST(Stories, TheEclipseLightsTheScreenBehindThePanels) {
     run.step(1000);
     eng::save_png(std::string(dir) + "/lightpower_page2.png", run.engine->graphics().picture(), error);
   }
+}
+
+}  // namespace
+
+namespace {
+
+obj_avery_npc* avery(Game& run) { return run.engine->first<obj_avery_npc>(); }
+
+// Each woods, town and house room Avery stands in moves the story counter on
+// by one: when he walks into a remover, or when the player leaves first.
+TEST(AveryActor, EachRoomOfHisRunRaisesTheCounterOnce) {
+  struct Case {
+    const char* room;
+    double plot;
+    bool to_remover;  // else the player leaves at once
+  };
+  const Case cases[] = {
+      {"room_woods9", 1, true},  {"room_woods9", 1, false},  {"room_town0", 2, true},
+      {"room_town0", 2, false},  {"room_town2", 3, false},   {"room_town_averyhouse0", 4, true},
+      {"room_town_averyhouse0", 4, false},
+  };
+  static double start_plot = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.room) + (c.to_remover ? " to the remover" : " left early"));
+    start_plot = c.plot;
+    Game run(c.room, [] { global.plot = start_plot; });
+    ASSERT_NE(avery(run), nullptr);
+    if (c.to_remover) {
+      ASSERT_TRUE(play_until(run, [&] { return avery(run) == nullptr; }, 4000));
+      EXPECT_EQ(global.plot, c.plot + 1) << "at the remover";
+      EXPECT_EQ(global.interact, 0);
+    } else {
+      run.step(5);
+    }
+    run.engine->goto_room("room_woods2");
+    run.step(2);
+    EXPECT_EQ(global.plot, c.plot + 1);
+  }
+}
+
+TEST(AveryActor, GoneWhereHisStepIsDoneAndOnTheDistrustRoute) {
+  const struct {
+    const char* room;
+    double plot, knowledge;
+    bool there;
+  } cases[] = {
+      {"room_woods9", 1, 0, true},         {"room_woods9", 2, 0, false},        {"room_town0", 2, 0, true},
+      {"room_town0", 3, 0, false},          {"room_town2", 4, 0, false},         {"room_town_averyhouse0", 5, 0, false},
+      {"room_town_averyhouse1", 7, 0, true}, {"room_town_averyhouse1", 8, 0, false}, {"room_town_averyhouse2", 7, 0, false},
+      {"room_woods9", 1, 2, false},         {"room_town_averyhouse1", 5, 2, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(avery_npc_stays(c.room, c.plot, c.knowledge, false), c.there) << c.room << " plot " << c.plot;
+  }
+  EXPECT_FALSE(avery_npc_stays("room_forest_smallhouse2", 17, 0, false));
+  EXPECT_TRUE(avery_npc_stays("room_forest_smallhouse2", 17, 0, true));
+}
+
+void avery_follows() {
+  global.char_[1] = 2;
+  global.plot = 17;
+}
+
+TEST(AveryActor, SeatedInTheSmallHouseTheChillZoneStaysSilent) {
+  Game run("room_forest_smallhouse2", avery_follows);
+  run.step();
+  ASSERT_NE(avery(run), nullptr);
+  EXPECT_FALSE(field::exists("obj_musicler_chill")) << "the zone removes itself while he is there";
+  EXPECT_EQ(snd_is_playing(global.currentsong[1]), 0);
+  const int readables = run.engine->count(field::kind_named("obj_readable"));
+  ASSERT_TRUE(run.step_until(
+      [&] { return avery(run)->sprite_index == eng::sprite_find("spr_avery_sitting_front"); }, 300));
+  EXPECT_EQ(run.engine->count(field::kind_named("obj_readable")), readables + 1) << "he can be examined";
+  for (eng::Instance* f : run.engine->all(eng::kind_of<obj_caterpillarchar>())) EXPECT_FALSE(f->visible);
 }
 
 }  // namespace

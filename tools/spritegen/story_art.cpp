@@ -234,14 +234,14 @@ void history(double x0, double w, double h, int f) {
     case 7:  // the light ones: a gathering on the left, glowing in white and gold
       for (int i = 0; i < 6; ++i) {
         const double x = x0 + 32 + i * 17, t = 34 + (i * 7) % 12;
-        glow(x, h - 40 - t * 0.4, 16, gold, 0.6);
-        robed(x, h - 26 - (i % 2) * 6, t, C{240, 226, 190}, C{190, 160, 110}, C{120, 90, 40}, i == 5 ? 1 : 0);
+        glow(x, h * 0.68 - 14 - t * 0.4, 16, gold, 0.6);
+        robed(x, h * 0.68 - (i % 2) * 5, t, C{240, 226, 190}, C{190, 160, 110}, C{120, 90, 40}, i == 5 ? 1 : 0);
       }
       break;
     case 8:  // the dark ones: a gathering on the right, in violet, eyes alight
       for (int i = 0; i < 6; ++i) {
         const double x = x0 + 140 + i * 17, t = 34 + (i * 5) % 12;
-        robed(x, h - 26 - ((i + 1) % 2) * 6, t, C{70, 46, 110}, C{40, 26, 64}, teal, i == 0 ? 2 : 0);
+        robed(x, h * 0.68 - ((i + 1) % 2) * 5, t, C{70, 46, 110}, C{40, 26, 64}, teal, i == 0 ? 2 : 0);
       }
       break;
     case 9:  // the dark ones stand together, lights in their raised hands
