@@ -271,4 +271,27 @@ TEST(TransitionWalk, TheConsequencesWalkByRoute) {
   }
 }
 
+TEST(TransitionWalk, MelphisAloneTalksByRoute) {
+  const struct {
+    double kills;
+    std::vector<double> sets;
+    const char* room;
+  } cases[] = {
+      {0, {40, 41, 48}, "room_hills31"},  // his talk and his second
+      {1, {41, 48}, "room_faintcutscene"},  // a murderer hears only his opening, then faints
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kills);
+    static double kills;
+    kills = c.kills;
+    Game run("room_transition_hills2", [] {
+      act_end(kills);
+      global.char_[1] = 4;
+      global.char_[2] = 0;
+    });
+    EXPECT_EQ(play_through(run, "room_transition_hills2", 12000), c.sets);
+    EXPECT_EQ(run.engine->room_name(), c.room);
+  }
+}
+
 }  // namespace
