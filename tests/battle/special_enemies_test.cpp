@@ -388,6 +388,28 @@ struct Room : fixture::Stage {
   }
 };
 
+TEST(Kofcy, AnActBeforeAPhaseGetsHisOneLineAndADownMelphisStandsForTheNextTurn) {
+  Room r("room_hills33", {1, 4, 0});
+  global.max_hp[1] = global.hp[1] = 9999;
+  obj_kofcy_boss* k = scr_kofcy_boss_battle(660, 100);
+  // The first turn and its enemy phase, to the command phase.
+  r.play_until([] { return global.mnfight == 0 && global.myfight == 0; }, 3000);
+  ASSERT_DOUBLE_EQ(k->turn, 1);
+  // An ACT on him (Flatter), as the menus leave it; Melphis is down meanwhile.
+  k->acting = 1;
+  global.myfight = 3;
+  global.hp[4] = 0;
+  global.chardead[1] = 1;
+  r.play_until([] { return global.myfight != 3; }, 1000);
+  EXPECT_EQ(global.msg[0], scr_lang_get_string("battle_act_use_k"));
+  EXPECT_DOUBLE_EQ(global.mercymod[0], 1);
+  // The next enemy phase opens with his next dialogue turn.
+  r.play_until([&] { return k->turn == 2; }, 1000);
+  EXPECT_DOUBLE_EQ(k->turn, 2);
+  EXPECT_DOUBLE_EQ(global.myfight, 3) << "a dialogue turn, not yet the phase";
+  EXPECT_DOUBLE_EQ(global.hp[4], std::ceil(global.max_hp[4] / 6)) << "Melphis up again before the text";
+}
+
 TEST(Kofcy, WithoutMelphisTheTrickIsSkippedAndTheArenasWallNeverKeepsHimFromLeaving) {
   Room r("room_hills33", {1, 0, 0});
   global.max_hp[1] = global.hp[1] = 9999;
