@@ -124,6 +124,17 @@ void Driver::battle(eng::Engine& e) {
       now += " acting " + std::to_string(static_cast<obj_enemy_parent*>(i)->acting);
     if (now != last) std::fprintf(stderr, "%llu %s\n", static_cast<unsigned long long>(e.frame()), now.c_str());
     last = now;
+    static double last_hp = 0;
+    if (global.hp[1] < last_hp)
+      if (auto* l = e.first<obj_mainchar>()) {
+        std::string near;
+        for (eng::Instance* b : e.all(eng::kind_of<obj_bulletparent>()))
+          near += " b(" + eng::KindRegistry::get().name(b->kind) + " " + std::to_string(int(b->x - l->x)) + "," + std::to_string(int(b->y - l->y)) + " v " + std::to_string(double(b->hspeed)) + "," + std::to_string(double(b->vspeed)) + ")";
+        for (eng::Instance* b : e.all(eng::kind_of<obj_enemy_parent>()))
+          near += " e(" + eng::KindRegistry::get().name(b->kind) + " " + std::to_string(int(b->x - l->x)) + "," + std::to_string(int(b->y - l->y)) + ")";
+        std::fprintf(stderr, "HIT %llu hp %f:%s\n", static_cast<unsigned long long>(e.frame()), global.hp[1], near.c_str());
+      }
+    last_hp = global.hp[1];
   }
   if (!choosing && global.mnfight == 2 && global.turntimer >= global.turntimer_max) {
     pulse(SDLK_SPACE);  // the enemies' time is up: MENU ends it
@@ -137,13 +148,29 @@ void Driver::battle(eng::Engine& e) {
       if (!near || std::abs(i->x - (lead ? lead->x : 0)) < std::abs(near->x - lead->x))
         near = static_cast<const obj_enemy_parent*>(i);
     if (!lead || !near) return;
-    // A shot coming close: over it.
+    // Shots, with their motion from the last frame: out from under a falling
+    // one, over one coming along the ground.
+    std::map<eng::InstanceId, std::pair<double, double>> now;
+    int dodge = 0;
     for (eng::Instance* b : e.all(eng::kind_of<obj_bulletparent>())) {
+      now[b->id] = {b->x, b->y};
+      if (static_cast<obj_bulletparent*>(b)->active != 1) continue;
+      const auto was = shots_.find(b->id);
+      const double vx = was == shots_.end() ? 0 : b->x - was->second.first;
+      const double vy = was == shots_.end() ? 0 : b->y - was->second.second;
       const double dx = b->x - lead->x, dy = b->y - lead->y;
-      const bool closing = (dx > 0 && b->hspeed < 0) || (dx < 0 && b->hspeed > 0) || std::abs(b->hspeed) < 0.5;
-      if (static_cast<obj_bulletparent*>(b)->active == 1 && std::abs(dx) < 48 && dy > -60 && dy < 30 && closing &&
-          jump_hold_ == 0)
-        jump_hold_ = 14;
+      if (dy < -10 && dy > -220 && vy >= 0 && std::abs(dx) < 28) dodge = dx > 0 ? -1 : 1;
+      const bool closing = (dx > 0 && vx < 0) || (dx < 0 && vx > 0);
+      if (std::abs(dx) < 56 && dy > -40 && dy < 30 && closing && jump_hold_ == 0) jump_hold_ = 14;
+    }
+    shots_ = now;
+    if (dodge != 0) {
+      hold_.insert(dodge > 0 ? SDLK_RIGHT : SDLK_LEFT);
+      if (jump_hold_ > 0) {
+        hold_.insert(SDLK_z);
+        --jump_hold_;
+      }
+      return;
     }
     if (jump_hold_ > 0) {
       hold_.insert(SDLK_z);
@@ -155,8 +182,12 @@ void Driver::battle(eng::Engine& e) {
     const double room_edge = away > 0 ? std::min(e.view.x + 640 - 24, e.room_width - 70)
                                       : std::max(e.view.x + 24, 70.0);
     const bool cornered = away > 0 ? lead->x > room_edge - 24 : lead->x < room_edge + 24;
+    // Cornered: over the enemy with a full jump, toward the open side.
     hold_.insert(cornered ? (away > 0 ? SDLK_LEFT : SDLK_RIGHT) : (away > 0 ? SDLK_RIGHT : SDLK_LEFT));
-    if (cornered && std::abs(gap) < 60) hold_.insert(SDLK_z);
+    if (cornered && std::abs(gap) < 70 && jump_hold_ == 0) {
+      jump_hold_ = 24;
+      hold_.insert(SDLK_z);
+    }
     return;
   }
   const size_t turn = static_cast<size_t>(global.charturn);

@@ -107,7 +107,8 @@ class Driver {
   size_t act_foe_ = 0;
   double last_myfight_ = -1;
   int target_moves_ = 0;
-  std::string healed_in_;  // the room whose save point healed the party this visit
+  std::string healed_in_;
+  std::map<int64_t, std::pair<double, double>> shots_;  // the shots' places in the last frame  // the room whose save point healed the party this visit
   bool reached_end_ = false;
   uint64_t end_frame_ = 0;
 };

@@ -7,6 +7,7 @@ namespace routes {
 
 namespace {
 
+
 Leg right(const char* room) { return Leg{room, 1, {}, {}}; }
 Leg left(const char* room) { return Leg{room, -1, {}, {}}; }
 Leg up_at(const char* room, double x) { return Leg{room, 0, x, {}}; }
@@ -82,10 +83,24 @@ Route merciful(const std::string& lang) {
   return r;
 }
 
+// Violent: every battle fought to its end with FIGHT.
+Route violent(const std::string& lang) {
+  Route r = merciful(lang);
+  r.name = "violent-" + lang;
+  r.battle = BattlePolicy::violent;
+  // Andriano struck down after the violence on the road: Avery leaves.
+  r.checkpoints = {
+      {"room_woods9", 1, {{"plot", 1}, {"flag[2]", 1}}},
+      {"room_transition_hills2", 13, {{"flag[182]", 2}, {"char[1]", 4}, {"char[2]", 0}}},
+  };
+  r.end_room = "room_forest3";
+  return r;
+}
+
 }  // namespace
 
 const std::vector<Route>& all_routes() {
-  static const std::vector<Route> list = {merciful("en"), merciful("ru")};
+  static const std::vector<Route> list = {merciful("en"), merciful("ru"), violent("en"), violent("ru")};
   return list;
 }
 
