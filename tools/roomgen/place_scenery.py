@@ -154,8 +154,10 @@ def scenery(name, data):
         out.append(obj("obj_table", 100, 195, 48, 24, props={"depth": 150}))
         out.append(obj("obj_chair", 80, 191, 20, 28, props={"depth": 151}))
     if name.startswith("room_hills") and name not in ("room_hills27_shop", "room_hills28_bar1", "room_hills28_bar2"):
+        # far landmarks whose feet stand among the near hills behind the path
         for i, x in enumerate(range(200, int(w), 420)):
-            out.append(obj("obj_bg_elements_misc", x, 60 + (i % 2) * 20, 64, 64,
+            g = ground(data, x + 32) or h
+            out.append(obj("obj_bg_elements_misc", x, g - 64 - 30 - (i % 2) * 10, 64, 64,
                            props={"depth": 800, "image_index": i % 4}))
     return out
 
@@ -231,15 +233,20 @@ def main():
     for name in rooms():
         data = roomedit.load(name)
         field = bool(roomedit.objects_of(data, "obj_mainchar"))
-        roomedit.put_layer(data, "scroller",
-                           [obj("obj_backgrounder_standart", 0, 0, point=True)]
-                           if field and has_backgrounds(data) and name != "room_bus" else [])
-        roomedit.put_layer(data, "scenery", scenery(name, data) if field else [])
-        roomedit.put_layer(data, "water", water(name, data) if field else [])
-        roomedit.put_layer(data, "terrain2", terrain2(name, data) if field else [])
-        roomedit.put_layer(data, "bus", bus(name, data))
-        # The online session lives for the whole run, from the first room on.
-        roomedit.put_layer(data, "online", [obj("GJ_controller", 0, 0, point=True)] if name == "room_boot" else [])
+        layers = {
+            "scroller": [obj("obj_backgrounder_standart", 0, 0, point=True)]
+                        if field and has_backgrounds(data) and name != "room_bus" else [],
+            "scenery": scenery(name, data) if field else [],
+            "water": water(name, data) if field else [],
+            "terrain2": terrain2(name, data) if field else [],
+            "bus": bus(name, data),
+            # The online session lives for the whole run, from the first room on.
+            "online": [obj("GJ_controller", 0, 0, point=True)] if name == "room_boot" else [],
+        }
+        if all(roomedit.layer_holds(data, layer, objs) for layer, objs in layers.items()):
+            continue  # unchanged: the room keeps its object ids
+        for layer, objs in layers.items():
+            roomedit.put_layer(data, layer, objs)
         roomedit.save(name, data)
 
 

@@ -115,10 +115,11 @@ def layer_holds(data, name, objects):
     old = next((l for l in data.get("layers", []) if l.get("type") == "objectgroup" and l.get("name") == name), None)
     if old is None:
         return not objects
-    have = [(o.get("type"), o["x"], o["y"], {p["name"]: p["value"] for p in o.get("properties", [])})
-            for o in old.get("objects", [])]
-    want = [(o["kind"], o["x"], o["y"], {p["name"]: p["value"] for p in (prop(k, v) for k, v in o["props"].items())})
-            for o in objects]
+    have = [(o.get("type"), o["x"], o["y"], o.get("width", 0), o.get("height", 0), o.get("visible", True),
+             {p["name"]: p["value"] for p in o.get("properties", [])}) for o in old.get("objects", [])]
+    want = [(o["kind"], o["x"], o["y"], 0 if o.get("point") else abs(o.get("w", 0)),
+             0 if o.get("point") else abs(o.get("h", 0)), bool(o.get("visible", True)),
+             {p["name"]: p["value"] for p in (prop(k, v) for k, v in o["props"].items())}) for o in objects]
     return have == want
 
 

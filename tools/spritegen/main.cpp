@@ -1433,6 +1433,34 @@ void furniture(double x0, double w, double h, const json& recipe, int f, int fra
     frame_rect(x0 + 2, h * 0.2, x0 + w - 3, h * 0.6, dark);
     line(x0 + 4, h * 0.32, x0 + w - 5, h * 0.32, black);
     line(x0 + 4, h * 0.45, x0 + w - 7, h * 0.45, black);
+  } else if (shape == "far_tree" || shape == "far_rock" || shape == "far_mill" || shape == "far_tower") {
+    // Far-off landmarks on the hills' skyline: flat silhouettes, a little
+    // lighter at their tops, standing on the box's bottom.
+    draw_set_colour(c.bgr());
+    if (shape == "far_tree") {
+      rect(cx - 2, h * 0.55, cx + 1, b, c);
+      disc(cx, h * 0.42, w * 0.2, c);
+      disc(cx - w * 0.12, h * 0.52, w * 0.14, c);
+      disc(cx + w * 0.12, h * 0.5, w * 0.15, c);
+      disc(cx - 2, h * 0.33, w * 0.08, light);
+    } else if (shape == "far_rock") {
+      draw_triangle(x0 + w * 0.15, b, cx - w * 0.05, h * 0.2, x0 + w * 0.7, b, false);
+      draw_triangle(cx - w * 0.1, b, x0 + w * 0.68, h * 0.42, x0 + w * 0.9, b, false);
+      line(cx - w * 0.06, h * 0.22, cx - w * 0.16, h * 0.5, light);
+    } else if (shape == "far_mill") {
+      draw_triangle(cx - w * 0.12, b, cx - w * 0.06, h * 0.42, cx + w * 0.06, h * 0.42, false);
+      draw_triangle(cx - w * 0.12, b, cx + w * 0.06, h * 0.42, cx + w * 0.12, b, false);
+      const double hub = h * 0.4;
+      for (int k = 0; k < 4; ++k) {
+        const double a = M_PI / 4 + k * M_PI / 2;
+        line(cx, hub, cx + std::cos(a) * w * 0.3, hub + std::sin(a) * w * 0.3, c, 2);
+      }
+      disc(cx, hub, 2, light);
+    } else {
+      rect(cx - w * 0.12, h * 0.3, cx + w * 0.12, b, c);
+      for (int k = 0; k < 3; ++k) rect(cx - w * 0.12 + k * w * 0.09, h * 0.24, cx - w * 0.12 + k * w * 0.09 + w * 0.05, h * 0.3, c);
+      rect(cx - 1, h * 0.42, cx + 1, h * 0.5, Rgb{250, 220, 120});
+    }
   } else if (shape == "register") {
     rect(x0, h * 0.55, x0 + w - 1, b, wood);
     frame_rect(x0, h * 0.55, x0 + w - 1, b, dark);
