@@ -375,3 +375,24 @@ TEST(AveryActor, SeatedInTheSmallHouseTheChillZoneStaysSilent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AveryActor, HopsAtTheTownsJumpPointsOnHisWayToTheStair) {
+  Game run("room_town0", [] { global.plot = 2; });
+  int hops = 0;
+  double last_vy = 0;
+  ASSERT_TRUE(run.step_until(
+      [&] {
+        auto* a = avery(run);
+        if (!a) return true;
+        if (a->velY < 0 && last_vy >= 0) ++hops;
+        last_vy = a->velY;
+        return false;
+      },
+      2000));
+  EXPECT_GE(hops, 2) << "one hop at least at each of the two jump points";
+  EXPECT_EQ(global.plot, 3);
+}
+
+}  // namespace

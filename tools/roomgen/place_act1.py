@@ -27,6 +27,11 @@ def remover(x, y, w_blocks, h_blocks):
     return point("obj_npc_buster", x, y, xscale=w_blocks, yscale=h_blocks)
 
 
+def jump_point(x, ground):
+    """Where a runner hops: a 16 x 32 box standing 8 px into the ground."""
+    return point("obj_enemy_jump_pos", x, ground + 8)
+
+
 def card():
     return point("obj_titlecard", 0, 0)
 
@@ -39,8 +44,10 @@ PLACES = {
     "room_woods8": [point("obj_avery_firstmeeting", 420, 142)],
     # He runs right to x 520, talks, and runs on into the remover before the exit.
     "room_woods9": [point("obj_avery_npc", 100, 122), remover(932, 0, 2, 15)],
-    # He runs to the stair at x 810 and sinks down it into the remover under the street.
-    "room_town0": [card(), point("obj_avery_npc", 100, 132), remover(796, 196, 2, 3)],
+    # He runs to the stair at x 810, hopping at the jump points on the way, and
+    # sinks down it into the remover under the street.
+    "room_town0": [card(), point("obj_avery_npc", 100, 132), jump_point(360, 180), jump_point(600, 180),
+                   remover(796, 196, 2, 3)],
     # He comes down the stair ahead of the protagonist and waits at x 510.
     "room_town2": [point("obj_avery_npc", 760, 352)],
     # At his door he speaks and walks left into his house.
