@@ -294,11 +294,11 @@ void scr_draw_shop(obj_shopcounter& self) {
     const bool weapons = self.menu4_page == 0;
     eng::draw_sprite(static_cast<int>(scr_lang_set_sprite("spr_menu_captions")), weapons ? 0 : 1, at.x(80),
                      at.y(6));
-    // The arrows turn about their middle: each stands in the square that a
-    // picture turned about its top-left corner at (70, 5) and (155, 14) covers.
-    const double ax = eng::sprite_get_xoffset(arrow), ay = eng::sprite_get_yoffset(arrow);
-    eng::draw_sprite_ext(arrow, 0, at.x(70 - ay - b), at.y(5 + ax), 1, 1, 270, eng::c_white, 1);
-    eng::draw_sprite_ext(arrow, 0, at.x(155 + ay + b), at.y(14 - ax), 1, 1, 90, eng::c_white, 1);
+    // The arrows turn about their middle, left of and right of the caption
+    // (from x 70 and 155), level with its words below the window's top edge.
+    const double ay = eng::sprite_get_yoffset(arrow);
+    eng::draw_sprite_ext(arrow, 0, at.x(70 - ay - b), at.y(13), 1, 1, 270, eng::c_white, 1);
+    eng::draw_sprite_ext(arrow, 0, at.x(155 + ay + b), at.y(13), 1, 1, 90, eng::c_white, 1);
     const auto& list = weapons ? global.weapon : global.armor;
     for (size_t s = 0; s < 4; ++s)
       list_row(static_cast<int>(s), weapons ? self.weaponname[s] : self.armorname[s],
