@@ -16,6 +16,7 @@
 #include "frontend/device_namer_ingame.h"
 #include "frontend/obj_savemenu.h"
 #include "overworld/examine.h"
+#include "overworld/shops.h"
 #include "overworld/mainchar.h"
 #include "story/obj_tix_cutscene_and_minigame.h"
 #include "story/runes.h"
@@ -45,6 +46,48 @@ void Driver::pulse(SDL_Keycode k) {
     return;
   }
   pulse_ = k;
+}
+
+bool Driver::shop(eng::Engine& e, const Leg& leg) {
+  auto* counter = e.first<obj_shopcounter>();
+  if (!counter || shopped_) return false;
+  if (global.interact == 0) {
+    auto* lead = e.first<obj_mainchar>();
+    if (!lead) return true;
+    // Up to the counter from its left, so the leader faces it.
+    if (!at_counter_ && lead->x > leg.counter_x - 16) hold_.insert(SDLK_LEFT);
+    else if (lead->x < leg.counter_x) at_counter_ = true, hold_.insert(SDLK_RIGHT);
+    else pulse(SDLK_x);
+    return true;
+  }
+  if (e.first<obj_writer>() && e.first<obj_writer>()->halt != 0) {
+    pulse(SDLK_z);
+    return true;
+  }
+  const double page = counter->menu, c = counter->menuc[static_cast<size_t>(page)];
+  if (std::getenv("QM_ROUTE_TRACE"))
+    std::fprintf(stderr, "SHOP %llu page %g cursor %g gild %g interact %g\n", static_cast<unsigned long long>(e.frame()),
+                 page, c, global.gild, global.interact);
+  int held = 0;
+  for (double i : global.item) held += i != 0;
+  const bool more = held < 6 && global.gild >= counter->buyvalue[static_cast<size_t>(leg.buy_ware)];
+  if (page == obj_shopcounter::buy) {
+    if (!more) pulse(SDLK_RETURN);
+    else if (c < leg.buy_ware) pulse(SDLK_DOWN);
+    else if (c > leg.buy_ware) pulse(SDLK_UP);
+    else pulse(SDLK_z);
+  } else if (page == obj_shopcounter::top) {
+    const double want = more ? 0 : 2;  // Buy, or the way out
+    if (c < want) pulse(SDLK_DOWN);
+    else if (c > want) pulse(SDLK_UP);
+    else {
+      pulse(SDLK_z);
+      if (want == 2 && pulse_ == SDLK_z) shopped_ = true;
+    }
+  } else {
+    pulse(SDLK_RETURN);
+  }
+  return true;
 }
 
 bool Driver::menus(eng::Engine& e) {
@@ -159,9 +202,11 @@ void Driver::battle(eng::Engine& e) {
       const double vx = was == shots_.end() ? 0 : b->x - was->second.first;
       const double vy = was == shots_.end() ? 0 : b->y - was->second.second;
       const double dx = b->x - lead->x, dy = b->y - lead->y;
-      if (dy < -10 && dy > -220 && vy >= 0 && std::abs(dx) < 28) dodge = dx > 0 ? -1 : 1;
+      if (dy < -10 && dy > -260 && vy >= 0 && std::abs(dx) < 40) dodge = dx > 0 ? -1 : 1;
       const bool closing = (dx > 0 && vx < 0) || (dx < 0 && vx > 0);
       if (std::abs(dx) < 56 && dy > -40 && dy < 30 && closing && jump_hold_ == 0) jump_hold_ = 14;
+      // One lying on the ground close by: over it.
+      if (std::abs(dx) < 36 && dy >= 0 && dy < 56 && std::abs(vx) < 0.5 && jump_hold_ == 0) jump_hold_ = 20;
     }
     shots_ = now;
     if (dodge != 0) {
@@ -184,7 +229,8 @@ void Driver::battle(eng::Engine& e) {
     const bool cornered = away > 0 ? lead->x > room_edge - 24 : lead->x < room_edge + 24;
     // Cornered: over the enemy with a full jump, toward the open side.
     hold_.insert(cornered ? (away > 0 ? SDLK_LEFT : SDLK_RIGHT) : (away > 0 ? SDLK_RIGHT : SDLK_LEFT));
-    if (cornered && std::abs(gap) < 70 && jump_hold_ == 0) {
+    const bool level = std::abs(near->y - lead->y) < 40;
+    if ((cornered || level) && std::abs(gap) < 70 && jump_hold_ == 0) {
       jump_hold_ = 24;
       hold_.insert(SDLK_z);
     }
@@ -360,14 +406,17 @@ void Driver::drive(eng::Engine& e, eng::DeviceState& state) {
   }
   checkpoints(e);
 
-  if (global.battle != 0 && !dialogue(e)) {
+  const Leg* leg = nullptr;
+  for (const Leg& l : route_.legs)
+    if (l.room == room && global.plot >= l.min_plot && global.plot <= l.max_plot &&
+        (l.flag < 0 || global.flag[static_cast<size_t>(l.flag)] == l.flag_value) &&
+        !(l.before_shopping && shopped_))
+      leg = &l;
+  if (leg && leg->buy_ware >= 0 && global.battle == 0 && shop(e, *leg)) {
+    // the shop's own pages (its talk included)
+  } else if (global.battle != 0 && !dialogue(e)) {
     battle(e);
   } else if (!menus(e) && !dialogue(e)) {
-    const Leg* leg = nullptr;
-    for (const Leg& l : route_.legs)
-      if (l.room == room && global.plot >= l.min_plot && global.plot <= l.max_plot &&
-          (l.flag < 0 || global.flag[static_cast<size_t>(l.flag)] == l.flag_value))
-        leg = &l;
     if (leg) {
       field(e, *leg);
     } else if (lead && global.interact == 0 && !reached_end_) {

@@ -30,6 +30,9 @@ struct Leg {
   double min_plot = -1e9, max_plot = 1e9;  // the story's span in which this leg holds
   int flag = -1;                           // and, when set, while flag[flag] is flag_value
   double flag_value = 0;
+  bool before_shopping = false;  // only until the route has shopped
+  int buy_ware = -1;             // a shop: this ware bought while money lasts (up to 6 items), then on by dir
+  double counter_x = 0;
 };
 
 // State the route expects when it first stands in a room (after the room's
@@ -85,6 +88,7 @@ class Driver {
   void field(eng::Engine& e, const Leg& leg);
   bool dialogue(eng::Engine& e);
   bool menus(eng::Engine& e);
+  bool shop(eng::Engine& e, const Leg& leg);
   void battle(eng::Engine& e);
   void checkpoints(eng::Engine& e);
   void fail(const std::string& why);
@@ -108,6 +112,7 @@ class Driver {
   double last_myfight_ = -1;
   int target_moves_ = 0;
   std::string healed_in_;
+  bool shopped_ = false, at_counter_ = false;
   std::map<int64_t, std::pair<double, double>> shots_;  // the shots' places in the last frame  // the room whose save point healed the party this visit
   bool reached_end_ = false;
   uint64_t end_frame_ = 0;

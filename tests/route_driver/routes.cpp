@@ -43,6 +43,9 @@ std::vector<Leg> day_one() {
           right("room_hills9"), right("room_hills10"), right("room_hills11"), right("room_hills12"),
           right("room_hills13"), right("room_hills22"), right("room_hills23"), right("room_hills24"),
           right("room_hills25"), right("room_hills26"),
+          // Before Tix's town: the hills shop, for something to eat in the forest.
+          [] { Leg l = up_at("room_hills25", 700); l.before_shopping = true; return l; }(),
+          [] { Leg l = right("room_hills27_shop"); l.buy_ware = 1; l.counter_x = 230; return l; }(),
           // After Tix: through the bars to the back road and the miniboss.
           from(12, up_at("room_hills26", 760)), from(12, up_at("room_hills28_bar1", 40)),
           from(12, right("room_hills28_bar2")), right("room_hills29"), right("room_hills16"), right("room_hills17"),
@@ -75,11 +78,11 @@ Route merciful(const std::string& lang) {
       {"room_hills34", 15, {}},
       {"room_forest1", 16, {{"plot", 16}}},
   };
-  // As far as the route plays today: the spiders' battle after the taking in
-  // room_forest3 is lost at level 1 (as is Wevr's in room_forest12 when it is
-  // won), so the rest, the pit and the way to the end wait for a party that
-  // fights better.
-  r.end_room = "room_forest3";
+  // As far as the route plays today: past the spiders of room_forest3 and
+  // Kvist in room_forest9 the party, still at level 1 with its food eaten,
+  // falls in room_forest11; the rest, the pit and the way to the end wait for
+  // a driver that fights better.
+  r.end_room = "room_forest11";
   return r;
 }
 
@@ -93,7 +96,7 @@ Route violent(const std::string& lang) {
       {"room_woods9", 1, {{"plot", 1}, {"flag[2]", 1}}},
       {"room_transition_hills2", 13, {{"flag[182]", 2}, {"char[1]", 4}, {"char[2]", 0}}},
   };
-  r.end_room = "room_forest3";
+  r.end_room = "room_forest9";
   return r;
 }
 
