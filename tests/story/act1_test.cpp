@@ -14,6 +14,7 @@
 #include "overworld/field.h"
 #include "overworld/follower.h"
 #include "engine/gfx/draw.h"
+#include "engine/runtime/collision.h"
 #include "overworld/mainchar.h"
 #include "dialogue/obj_writer.h"
 #include "story/obj_avery_npc.h"
@@ -393,6 +394,50 @@ TEST(AveryActor, HopsAtTheTownsJumpPointsOnHisWayToTheStair) {
       2000));
   EXPECT_GE(hops, 2) << "one hop at least at each of the two jump points";
   EXPECT_EQ(global.plot, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// After the pit Avery walks back to the grounded leader and follows him again.
+TEST(AveryActor, BackFromThePitHeBecomesTheFirstFollowerOnTheSpot) {
+  Game run("room_forest23b", [] { global.flag[26] = 2; });
+  auto* leader = run.engine->first<obj_mainchar>();
+  ASSERT_NE(leader, nullptr);
+  leader->x = 420;
+  leader->y = 232;
+  run.engine->collision().moved(*leader);
+  run.engine->with<obj_caterpillarchar>([&](obj_caterpillarchar& c) { run.engine->destroy(c); });
+  global.char_[1] = 2;
+  global.cinstance[1] = eng::noone;
+  run.engine->create<obj_avery_npc>(500, 231);
+  run.step(2);
+  ASSERT_NE(avery(run), nullptr);
+  ASSERT_TRUE(run.step_until([&] { return avery(run) == nullptr; }, 300));
+  auto* follower = run.engine->find<obj_caterpillarchar>(global.cinstance[1]);
+  ASSERT_NE(follower, nullptr);
+  EXPECT_EQ(follower->char_, "Avery");
+  EXPECT_EQ(follower->myself, 1);
+  EXPECT_EQ(follower->target, 12);
+  EXPECT_NEAR(follower->x, leader->x, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AveryActor, APausedGameFreezesHisRun) {
+  Game run("room_town0", [] { global.plot = 2; });
+  run.step(30);
+  const double x = avery(run)->x;
+  EXPECT_GT(x, 100) << "he runs";
+  global.interact = 5;  // the pause menu
+  run.step(30);
+  EXPECT_EQ(avery(run)->x, x);
+  global.interact = 0;
+  run.step(10);
+  EXPECT_GT(avery(run)->x, x);
 }
 
 }  // namespace
