@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/global.h"
+#include "overworld/terrain.h"
 #include "overworld/townsfolk.h"
 #include "tests/support/game_run.h"
 #include "tests/support/temp_dir.h"
@@ -110,6 +112,33 @@ TEST(RoomPlacement, TheWalkerRemoverIsNeverDrawn) {
       ++seen;
       EXPECT_FALSE(b.visible) << room;
     });
+  }
+  EXPECT_GT(seen, 0);
+}
+
+// In the encounter rooms that place enemy markers, each slot's enemy starts on
+// its marker, and the marker is gone.
+TEST(RoomPlacement, EnemiesStartOnTheirMarkers) {
+  int seen = 0;
+  for (const std::string& room : testing_support::world_rooms()) {
+    const std::string file = testing_support::read_file(std::string(QM_SOURCE_DIR) + "/rooms/" + room + ".tmj");
+    if (file.find("\"obj_enemymarker_") == std::string::npos) continue;
+    testing_support::GameRun run(room);
+    ASSERT_TRUE(run.started) << room;
+    std::vector<std::pair<size_t, double>> spots;
+    run.engine->with<obj_enemymarker_a>([&](obj_enemymarker_a& m) {
+      spots.emplace_back(static_cast<size_t>(m.myself), m.x);
+    });
+    ASSERT_FALSE(spots.empty()) << room;
+    run.engine->input().advance({});
+    run.engine->step();
+    EXPECT_EQ(run.engine->first<obj_enemymarker_a>(), nullptr) << room << ": the markers act once and go";
+    for (const auto& [slot, x] : spots) {
+      ++seen;
+      const eng::Instance* e = run.engine->find(global.einstance[slot]);
+      ASSERT_NE(e, nullptr) << room << " slot " << slot;
+      EXPECT_NEAR(e->x, x, 4) << room << " slot " << slot;
+    }
   }
   EXPECT_GT(seen, 0);
 }
