@@ -96,7 +96,7 @@ Route violent(const std::string& lang) {
       {"room_woods9", 1, {{"plot", 1}, {"flag[2]", 1}}},
       {"room_transition_hills2", 13, {{"flag[182]", 2}, {"char[1]", 4}, {"char[2]", 0}}},
   };
-  r.end_room = "room_forest9";
+  r.end_room = "room_forest3";
   return r;
 }
 

@@ -36,6 +36,8 @@ MARKERS = {
     "room_hills13": [620, 690, 755],
     # Falter at the high ground's edge, Rasco on it.
     "room_hills18": [710, 590],
+    # The two Falters apart on the open ground.
+    "room_hills4": [240, 340],
 }
 
 
