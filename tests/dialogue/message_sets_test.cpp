@@ -33,9 +33,9 @@ std::string face(const std::string& who, int expression) {
 // Expected slots, written as the set table writes them:
 //   "0=Avery:11"  "1..5=obj_avery_firstmeeting1_3..7"  "6=HOLD"  "0=%%"  "9=DOTS"
 //   "1=key{2}" (~1 is charname[2])  "1=key{5,1}"  "2=key+%"
-std::map<int, std::string> expect(const std::string& spec, LangMap& lang) {
+std::map<int, std::string> expect(const std::string& wanted, LangMap& lang) {
   std::map<int, std::string> out;
-  std::istringstream in(spec);
+  std::istringstream in(wanted);
   std::string tok;
   static const std::regex range(R"((\d+)\.\.(\d+)=(.*?)(\d+)\.\.(\d+))");
   static const std::regex one(R"((\d+)=(.*))");

@@ -80,11 +80,11 @@ def spawner_elsewhere(room):
 
 
 def main():
-    for name, spec in sorted(ROOMS.items()):
+    for name, plan in sorted(ROOMS.items()):
         room = roomedit.load(name)
-        objects = list(spec["objects"](spec["ground"]))
-        if "spawner" in spec and not spawner_elsewhere(room):
-            x, y = spec["spawner"]
+        objects = list(plan["objects"](plan["ground"]))
+        if "spawner" in plan and not spawner_elsewhere(room):
+            x, y = plan["spawner"]
             objects.insert(0, point("obj_chaseenemy", x, y))
         roomedit.put_layer(room, LAYER, objects)
         roomedit.save(name, room)

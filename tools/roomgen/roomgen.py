@@ -185,13 +185,13 @@ class Room:
         return self
 
     def edges(self, left, right):
-        """Edge doors by spec: a letter ("a"), a letter and "~" for the
+        """Edge doors by code: a letter ("a"), a letter and "~" for the
         kind that fades the song ("a~"), or None for a wall."""
-        for side, spec in (("left", left), ("right", right)):
-            if spec is None:
+        for side, code in (("left", left), ("right", right)):
+            if code is None:
                 self.edge_walls(left=side == "left", right=side == "right")
             else:
-                letter, fade = spec[0], spec.endswith("~")
+                letter, fade = code[0], code.endswith("~")
                 (self.left_door if side == "left" else self.right_door)(letter, musfade=fade)
         return self
 
