@@ -28,7 +28,9 @@ nlohmann::json read_json(const std::string& file) {
 
 // Replays `script` on the real program, headless, on a fresh save folder.
 nlohmann::json replay(const TempDir& dir, const std::string& name, const std::string& script, const nlohmann::json& want) {
-  const long frames = want["frame"].get<long>();
+  // A route to the chapter's end ends the program itself, through "Exit game":
+  // the replay may run on past that frame, and must stop on it.
+  const long frames = want["frame"].get<long>() + (want["room"] == "room_act_ii_end" ? 600 : 0);
   std::string pre;
   for (const auto& a : want.value("args", nlohmann::json::array())) pre += " '" + a.get<std::string>() + "'";
   const std::string save = dir.file(name + ".save");

@@ -8,7 +8,9 @@
 #include "core/global.h"
 #include "battle/obj_battlecontroller.h"
 #include "battle/obj_bulletparent.h"
+#include "battle/obj_bulletregular.h"
 #include "battle/obj_enemy_parent.h"
+#include "battle/obj_falter_enemy.h"
 #include "dialogue/obj_choicer.h"
 #include "dialogue/obj_writer.h"
 #include "engine/runtime/engine.h"
@@ -18,6 +20,8 @@
 #include "overworld/examine.h"
 #include "overworld/shops.h"
 #include "overworld/mainchar.h"
+#include "story/act_end.h"
+#include "story/obj_forest_rest.h"
 #include "story/obj_tix_cutscene_and_minigame.h"
 #include "story/runes.h"
 #include "story/stories.h"
@@ -50,14 +54,30 @@ void Driver::pulse(SDL_Keycode k) {
 
 bool Driver::shop(eng::Engine& e, const Leg& leg) {
   auto* counter = e.first<obj_shopcounter>();
-  if (!counter || shopped_) return false;
+  if (!counter || shop_done_) return false;
+  int held = 0;
+  for (double i : global.item) held += i != 0;
+  const bool more = held < 6 && global.gild >= counter->buyvalue[static_cast<size_t>(leg.buy_ware)];
   if (global.interact == 0) {
+    if (!more && !at_counter_) return false;  // nothing to buy: on by
+    if (at_counter_ && !more) {
+      shop_done_ = true;
+      return false;
+    }
     auto* lead = e.first<obj_mainchar>();
     if (!lead) return true;
     // Up to the counter from its left, so the leader faces it.
     if (!at_counter_ && lead->x > leg.counter_x - 16) hold_.insert(SDLK_LEFT);
     else if (lead->x < leg.counter_x) at_counter_ = true, hold_.insert(SDLK_RIGHT);
     else pulse(SDLK_x);
+    return true;
+  }
+  if (auto* c = e.first<obj_choicer>()) {
+    // The trader asks first: "Let's trade" while there is something to buy.
+    if (c->ready == 1 && c->chosen == 0) {
+      const double want = more ? 1 : 0;
+      pulse(c->current < want ? SDLK_DOWN : c->current > want ? SDLK_UP : SDLK_z);
+    }
     return true;
   }
   if (e.first<obj_writer>() && e.first<obj_writer>()->halt != 0) {
@@ -68,9 +88,6 @@ bool Driver::shop(eng::Engine& e, const Leg& leg) {
   if (std::getenv("QM_ROUTE_TRACE"))
     std::fprintf(stderr, "SHOP %llu page %g cursor %g gild %g interact %g\n", static_cast<unsigned long long>(e.frame()),
                  page, c, global.gild, global.interact);
-  int held = 0;
-  for (double i : global.item) held += i != 0;
-  const bool more = held < 6 && global.gild >= counter->buyvalue[static_cast<size_t>(leg.buy_ware)];
   if (page == obj_shopcounter::buy) {
     if (!more) pulse(SDLK_RETURN);
     else if (c < leg.buy_ware) pulse(SDLK_DOWN);
@@ -82,7 +99,7 @@ bool Driver::shop(eng::Engine& e, const Leg& leg) {
     else if (c > want) pulse(SDLK_UP);
     else {
       pulse(SDLK_z);
-      if (want == 2 && pulse_ == SDLK_z) shopped_ = true;
+      if (want == 2 && pulse_ == SDLK_z) shopped_ = shop_done_ = true;
     }
   } else {
     pulse(SDLK_RETURN);
@@ -98,6 +115,19 @@ bool Driver::menus(eng::Engine& e) {
   const std::string room = e.room_name();
   if (room == "room_boot" || room == "room_intro") {
     if (e.frame() % 20 == 0) pulse(SDLK_z);  // past the splash and the logo
+    return true;
+  }
+  if (auto* end = e.first<obj_act_end>()) {
+    // The end screen: past the note, then "Exit game", the last row, which ends the program.
+    if (end->PHASE == 1) {
+      if (e.frame() % 8 == 0) pulse(SDLK_z);
+    } else if (end->PHASE == 2) {
+      if (end->coord != 3) pulse(SDLK_UP);
+      else if (e.frame() % 8 == 0) {
+        pulse(SDLK_z);
+        if (pulse_ == SDLK_z) exited_ = true;
+      }
+    }
     return true;
   }
   if (auto* m = e.first<device_menu>()) {
@@ -134,6 +164,11 @@ bool Driver::dialogue(eng::Engine& e) {
     else if (t->game.enough == 0) pulse(t->game.b_score < 17 || t->game.c[CardGame::player] < 2 ? SDLK_z : SDLK_x);
     return true;
   }
+  // The hug: held a while, then let go.
+  if (auto* r = e.first<obj_forest_rest_cutscene>(); r && r->con == 5 && !e.first<obj_writer>()) {
+    if (r->t > 60) pulse(SDLK_x);
+    return true;
+  }
   if (auto* s = e.first<obj_story_base>()) {
     if (route_.skip_stories) pulse(s->skip == 0 ? SDLK_x : SDLK_SPACE);
     return true;
@@ -162,7 +197,7 @@ void Driver::battle(eng::Engine& e) {
   if (std::getenv("QM_ROUTE_TRACE")) {
     static std::string last;
     std::string now = "myfight " + std::to_string(global.myfight) + " mnfight " + std::to_string(global.mnfight) +
-                      " mercy " + std::to_string(global.mercymod[0]) + "," + std::to_string(global.mercymod[1]) + " hp " + std::to_string(global.hp[1]) + "," + std::to_string(global.hp[2]) + " x " + std::to_string(e.first<obj_mainchar>() ? double(e.first<obj_mainchar>()->x) : 0.0);
+                      " mercy " + std::to_string(global.mercymod[0]) + "," + std::to_string(global.mercymod[1]) + " ehp " + std::to_string(global.enemyhp[0]) + "," + std::to_string(global.enemyhp[1]) + " hp " + std::to_string(global.hp[1]) + "," + std::to_string(global.hp[2]) + " x " + std::to_string(e.first<obj_mainchar>() ? double(e.first<obj_mainchar>()->x) : 0.0);
     for (eng::Instance* i : e.all(eng::kind_of<obj_enemy_parent>()))
       now += " acting " + std::to_string(static_cast<obj_enemy_parent*>(i)->acting);
     if (now != last) std::fprintf(stderr, "%llu %s\n", static_cast<unsigned long long>(e.frame()), now.c_str());
@@ -194,7 +229,7 @@ void Driver::battle(eng::Engine& e) {
     // Shots, with their motion from the last frame: out from under a falling
     // one, over one coming along the ground.
     std::map<eng::InstanceId, std::pair<double, double>> now;
-    int dodge = 0;
+    int dodge = 0, over = 0;
     for (eng::Instance* b : e.all(eng::kind_of<obj_bulletparent>())) {
       now[b->id] = {b->x, b->y};
       if (static_cast<obj_bulletparent*>(b)->active != 1) continue;
@@ -204,11 +239,35 @@ void Driver::battle(eng::Engine& e) {
       const double dx = b->x - lead->x, dy = b->y - lead->y;
       if (dy < -10 && dy > -260 && vy >= 0 && std::abs(dx) < 40) dodge = dx > 0 ? -1 : 1;
       const bool closing = (dx > 0 && vx < 0) || (dx < 0 && vx > 0);
+      // A slow one that steers after the leader cannot be outrun for long: over it.
+      if (was != shots_.end() && std::hypot(vx, vy) < 2 && std::hypot(dx, dy) < 70 && dy > -50 && dy < 40 &&
+          closing)
+        over = dx > 0 ? 1 : -1;
       if (std::abs(dx) < 56 && dy > -40 && dy < 30 && closing && jump_hold_ == 0) jump_hold_ = 14;
       // One lying on the ground close by: over it.
       if (std::abs(dx) < 36 && dy >= 0 && dy < 56 && std::abs(vx) < 0.5 && jump_hold_ == 0) jump_hold_ = 20;
     }
     shots_ = now;
+    if (const char* t = std::getenv("QM_ROUTE_TRACE"); t && std::string(t) == "2") {
+      std::string line;
+      for (const auto& [id, p] : now) line += " (" + std::to_string(int(p.first - lead->x)) + "," + std::to_string(int(p.second - lead->y)) + ")";
+      std::fprintf(stderr, "F %llu lead %d,%d over %d dodge %d jump %d near %d,%d:%s\n", static_cast<unsigned long long>(e.frame()),
+                   int(lead->x), int(lead->y), over, dodge, jump_hold_, int(near->x - lead->x), int(near->y - lead->y), line.c_str());
+    }
+    if (over != 0 && over_frames_ == 0) {
+      over_dir_ = over;
+      over_frames_ = 45;  // the jump, then on the same way while the shot turns
+      jump_hold_ = 22;
+    }
+    if (over_frames_ > 0) {
+      --over_frames_;
+      hold_.insert(over_dir_ > 0 ? SDLK_RIGHT : SDLK_LEFT);
+      if (jump_hold_ > 0) {
+        hold_.insert(SDLK_z);
+        --jump_hold_;
+      }
+      return;
+    }
     if (dodge != 0) {
       hold_.insert(dodge > 0 ? SDLK_RIGHT : SDLK_LEFT);
       if (jump_hold_ > 0) {
@@ -228,10 +287,18 @@ void Driver::battle(eng::Engine& e) {
                                       : std::max(e.view.x + 24, 70.0);
     const bool cornered = away > 0 ? lead->x > room_edge - 24 : lead->x < room_edge + 24;
     // Cornered: over the enemy with a full jump, toward the open side.
-    hold_.insert(cornered ? (away > 0 ? SDLK_LEFT : SDLK_RIGHT) : (away > 0 ? SDLK_RIGHT : SDLK_LEFT));
+    // Kvist keeps its place: far enough from it, the leader waits, so it stays
+    // in view (out of view the battle ends unfinished, to start again on the way back).
+    if (cornered || std::abs(gap) < 220 || !near->is<obj_bush_enemy>())
+      hold_.insert(cornered ? (away > 0 ? SDLK_LEFT : SDLK_RIGHT) : (away > 0 ? SDLK_RIGHT : SDLK_LEFT));
+    // Close and level (or cornered): over the enemy, toward it, and on beyond.
     const bool level = std::abs(near->y - lead->y) < 40;
-    if ((cornered || level) && std::abs(gap) < 70 && jump_hold_ == 0) {
+    if ((cornered || level) && std::abs(gap) < 60 && jump_hold_ == 0) {
+      over_dir_ = -away;
+      over_frames_ = 40;
       jump_hold_ = 24;
+      hold_.clear();
+      hold_.insert(over_dir_ > 0 ? SDLK_RIGHT : SDLK_LEFT);
       hold_.insert(SDLK_z);
     }
     return;
@@ -249,8 +316,8 @@ void Driver::battle(eng::Engine& e) {
   const double cursor = global.bmenucoord[static_cast<size_t>(page)][turn];
   const size_t foe = static_cast<size_t>(global.bmenucoord[11][turn]);
   if (new_phase && act_committed_) {
-    // The last ACT moved nobody: the next one in the list, this time.
-    if (global.mercymod[act_foe_] <= last_mercy_) want_act_ = (want_act_ + 1) % 6;
+    double& gain = act_gain_[act_kind_][act_];
+    gain = std::max(gain, global.mercymod[act_foe_] - last_mercy_);
     act_committed_ = false;
   }
   if (page == 0) {
@@ -259,7 +326,7 @@ void Driver::battle(eng::Engine& e) {
     for (size_t k = 0; k < 3; ++k)
       if (global.enemy[k] == 1 && global.mercymod[k] >= 100) spareable = true;
     int want = 0;
-    if (route_.battle == BattlePolicy::spare) want = spareable || global.char_[turn] != 1 ? 3 : 1;
+    if (route_.battle == BattlePolicy::spare || global.plot >= route_.spare_from_plot) want = spareable || global.char_[turn] != 1 ? 3 : 1;
     // Someone low and something to eat: an item first.
     bool low = false;
     for (size_t k = 0; k < 3; ++k) {
@@ -286,8 +353,7 @@ void Driver::battle(eng::Engine& e) {
     }
   } else if (page == 9) {
     // The ACT grid: entry k in row k / 2, column k % 2.
-    int want = want_act_;
-    while (want > 0 && global.canact[foe][static_cast<size_t>(want)] != 1) --want;
+    const int want = pick_act(foe);
     const int c = static_cast<int>(cursor);
     if (c % 2 != want % 2) pulse(SDLK_RIGHT);
     else if (c / 2 < want / 2) pulse(SDLK_UP);
@@ -295,12 +361,31 @@ void Driver::battle(eng::Engine& e) {
     else {
       pulse(SDLK_z);
       act_committed_ = true;
+      act_ = want;
       act_foe_ = foe;
       last_mercy_ = global.mercymod[foe];
     }
   } else {
     pulse(SDLK_z);
   }
+}
+
+int Driver::pick_act(size_t foe) {
+  act_kind_ = eng::KindRegistry::get().name(global.einstance_type[foe]);
+  const std::map<int, double>& tried = act_gain_[act_kind_];
+  int best = -1, untried = -1;
+  for (int a = 1; a < 6; ++a) {
+    if (global.canact[foe][static_cast<size_t>(a)] != 1) continue;
+    const auto it = tried.find(a);
+    if (it == tried.end()) {
+      if (untried < 0) untried = a;
+    } else if (best < 0 || it->second > tried.at(best)) {
+      best = a;
+    }
+  }
+  if (best >= 0 && (tried.at(best) >= 20 || untried < 0)) return best;
+  if (untried >= 0) return untried;
+  return 0;
 }
 
 void Driver::field(eng::Engine& e, const Leg& leg) {
@@ -331,6 +416,14 @@ void Driver::field(eng::Engine& e, const Leg& leg) {
       } else {
         hold_.insert(x < bx ? SDLK_RIGHT : SDLK_LEFT);
       }
+      return;
+    }
+  }
+  if (retreat_) {
+    if (e.room_name() == last_save_room_ && !hurt) {
+      retreat_ = false;
+    } else {
+      hold_.insert(leg.dir < 0 ? SDLK_RIGHT : SDLK_LEFT);
       return;
     }
   }
@@ -383,7 +476,37 @@ void Driver::drive(eng::Engine& e, eng::DeviceState& state) {
   if (room != room_) {
     room_ = room;
     healed_in_.clear();
+    shop_done_ = at_counter_ = false;
     rooms_.push_back(room);
+    ++rooms_entered_;
+    if (e.first<obj_savepoint>()) {
+      last_save_room_ = room;
+      save_room_at_ = rooms_entered_;
+    }
+    // Worn down, nothing to eat, and a save point a few rooms back: there first.
+    double hp = 0, max_hp = 0;
+    for (size_t k = 0; k < 3; ++k) {
+      const size_t c = static_cast<size_t>(global.char_[k]);
+      if (c != 0) hp += std::max(0.0, global.hp[c]), max_hp += global.max_hp[c];
+    }
+    // (Twice at most from one room, so a battle that always costs as much cannot send it round for ever.)
+    if (!retreat_ && max_hp > 0 && hp < (global.item[0] == 0 ? 0.7 : 0.45) * max_hp && !last_save_room_.empty() &&
+        room != last_save_room_ && rooms_entered_ - save_room_at_ <= 12 && !reached_end_ &&
+        retreats_[room] < 2) {
+      retreat_ = true;
+      ++retreats_[room];
+    }
+    if (std::getenv("QM_ROUTE_TRACE"))
+      std::fprintf(stderr, "ROOM %llu %s plot %g hp %g/%g %g/%g %g/%g lv %g xp %g gild %g items %g %g %g %g %g %g\n",
+                   static_cast<unsigned long long>(e.frame()), room.c_str(), global.plot, global.hp[1], global.max_hp[1],
+                   global.hp[2], global.max_hp[2], global.hp[4], global.max_hp[4], global.lvl, global.xp, global.gild,
+                   global.item[0], global.item[1], global.item[2], global.item[3], global.item[4], global.item[5]);
+    if (std::getenv("QM_ROUTE_TRACE")) {
+      std::string cleared;
+      for (size_t f = 601; f < 615; ++f)
+        if (global.flag[f] != 0) cleared += " " + std::to_string(f);
+      std::fprintf(stderr, "  cleared:%s\n", cleared.c_str());
+    }
     // Back and forth between rooms without end: the route has lost its way.
     if (++room_changes_ == 400) {
       fail("400 room changes: going round in circles");
@@ -394,6 +517,13 @@ void Driver::drive(eng::Engine& e, eng::DeviceState& state) {
       fail("game over");
       e.end_game();
     }
+  }
+  if (std::getenv("QM_ROUTE_TRACE")) {
+    static double last_battle = 0;
+    if (global.battle != last_battle)
+      std::fprintf(stderr, "BATTLE %llu %g encounter %g flag50 %g\n", static_cast<unsigned long long>(e.frame()),
+                   global.battle, global.encounter, global.flag[50]);
+    last_battle = global.battle;
   }
   auto* lead = e.first<obj_mainchar>();
   where_ = room + (lead ? " x " + std::to_string(static_cast<int>(lead->x)) : "") + " plot " +
@@ -440,6 +570,34 @@ void Driver::drive(eng::Engine& e, eng::DeviceState& state) {
   last_sign_ = sign;
   last_x_ = x;
 
+  // Walking in the field: over the spikes ahead.
+  if (global.battle == 0 && global.interact == 0 && lead) {
+    const int way = hold_.count(SDLK_RIGHT) ? 1 : hold_.count(SDLK_LEFT) ? -1 : 0;
+    if (way != 0 && spike_jump_ == 0)
+      for (eng::Instance* sp : e.all(eng::kind_of<obj_spikes>())) {
+        const double ahead = (sp->x - lead->x) * way;
+        if (ahead > 6 && ahead < 40 && std::abs(sp->y - lead->y) < 60) spike_jump_ = 18;
+      }
+  }
+  if (spike_jump_ > 0) {
+    hold_.insert(SDLK_z);
+    --spike_jump_;
+  }
+  // In a battle never out through a door, which would end it unfinished.
+  if (global.battle != 0 && lead) {
+    if (lead->x < 60 && hold_.erase(SDLK_LEFT)) hold_.insert(SDLK_RIGHT);
+    if (lead->x > e.room_width - 60 && hold_.erase(SDLK_RIGHT)) hold_.insert(SDLK_LEFT);
+  }
+  // A jump starts only on a press: Z held on from a jump that has landed comes
+  // up for a frame, so the next one can begin.
+  if (hold_.count(SDLK_z) && pulse_ != SDLK_z) {
+    if (++z_run_ > 3 && lead && lead->grounded == 1 && global.interact == 0) {
+      hold_.erase(SDLK_z);
+      z_run_ = 0;
+    }
+  } else {
+    z_run_ = 0;
+  }
   for (SDL_Keycode k : {SDLK_z, SDLK_x, SDLK_c, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_RETURN, SDLK_SPACE})
     state.keys.erase(k);
   for (SDL_Keycode k : hold_) state.keys.insert(k);

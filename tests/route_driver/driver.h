@@ -58,10 +58,16 @@ struct Route {
   std::vector<Leg> legs;
   std::map<int, int> answers;  // message set -> option, where not the first
   BattlePolicy battle = BattlePolicy::spare;
+  double spare_from_plot = 1e9;  // from this point of the story on, the battles are spared
   bool skip_stories = true;  // a narrated story: any key, then MENU
   std::vector<Checkpoint> checkpoints;
   std::string end_room = "room_act_ii_end";
   std::map<std::string, nlohmann::json> end_expect;  // the end state, by dump names
+  std::map<std::string, double> end_at_least;        // values the end state reaches at least
+  // "game.ini" at the end: lines it holds ("[Section] key=value"), and keys
+  // ("[Section] key") it must not hold; the files of the save folder it must (not) hold.
+  std::vector<std::string> ini_has, ini_lacks;
+  std::vector<std::string> files_has, files_lack;
   int64_t frame_limit = 200000;
 };
 
@@ -74,7 +80,8 @@ class Driver {
   explicit Driver(const Route& r) : route_(r) {}
   void drive(eng::Engine& e, eng::DeviceState& state);
 
-  bool reached_end() const { return reached_end_; }
+  // The end room reached; at the chapter's end, the program ended there through "Exit game".
+  bool reached_end() const { return reached_end_ && (route_.end_room != "room_act_ii_end" || exited_); }
   const std::vector<std::string>& failures() const { return failures_; }
   // The rooms passed, in order (the last hundred or so).
   const std::vector<std::string>& rooms_seen() const { return rooms_; }
@@ -104,17 +111,32 @@ class Driver {
   int still_ = 0;
   int room_changes_ = 0;
   int jump_hold_ = 0;  // frames left of a long jump
-  // The ACT tried: past Check first; the next when the last moved nobody.
-  int want_act_ = 1;
+  int spike_jump_ = 0;
+  int z_run_ = 0;  // frames Z has been held  // frames left of a jump over spikes
+  int over_dir_ = 0, over_frames_ = 0;  // over a slow shot that follows the leader: toward it
+  // The ACT chosen for an enemy: each tried once, in the order of the list,
+  // until one raises the mercy by 20 or more; then the best of them.
+  int pick_act(size_t foe);
+  std::map<std::string, std::map<int, double>> act_gain_;  // enemy kind -> ACT -> mercy it gave
+  int act_ = 1;
+  std::string act_kind_;
   bool act_committed_ = false;
   double last_mercy_ = 0;
   size_t act_foe_ = 0;
   double last_myfight_ = -1;
   int target_moves_ = 0;
   std::string healed_in_;
+  // Worn down with nothing left to eat: back the way it came to the last
+  // save point for the heal, then on again.
+  std::string last_save_room_;
+  size_t save_room_at_ = 0;  // rooms entered when the last save point was passed
+  size_t rooms_entered_ = 0;
+  bool retreat_ = false;
+  std::map<std::string, int> retreats_;  // retreats begun, by room
   bool shopped_ = false, at_counter_ = false;
+  bool shop_done_ = false;  // this visit's shopping is over
   std::map<int64_t, std::pair<double, double>> shots_;  // the shots' places in the last frame  // the room whose save point healed the party this visit
-  bool reached_end_ = false;
+  bool reached_end_ = false, exited_ = false;
   uint64_t end_frame_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,24 @@
 #include "core/game_start.h"
 #include "tests/route_driver/driver.h"
 #include "tests/support/route_summary.h"
+
+namespace {
+
+// "game.ini" as "[Section] key" -> value.
+std::map<std::string, std::string> ini_lines(const std::string& file) {
+  std::map<std::string, std::string> out;
+  std::ifstream in(file);
+  std::string line, section;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > 1 && line.front() == '[' && line.back() == ']') section = line;
+    else if (const auto eq = line.find('='); eq != std::string::npos)
+      out[section + " " + line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return out;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--list") {
@@ -25,11 +44,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: route_driver ROUTE OUT_DIR, or route_driver --list\n");
     return 2;
   }
-  const routes::Route* route = routes::find_route(argv[1]);
-  if (!route) {
+  const routes::Route* found = routes::find_route(argv[1]);
+  if (!found) {
     std::fprintf(stderr, "route_driver: no route named %s\n", argv[1]);
     return 2;
   }
+  // QM_ROUTE_END plays a route on past (or short of) its kept end, to try the way further.
+  routes::Route tried = *found;
+  if (const char* end = std::getenv("QM_ROUTE_END")) tried.end_room = end;
+  const routes::Route* route = &tried;
   // The system language is the same for every run; the route picks its own on the title menu.
   setenv("LANG", "C.UTF-8", 1);
   for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) unsetenv(v);
@@ -66,6 +89,32 @@ int main(int argc, char** argv) {
     const auto got = end.is_discarded() ? nlohmann::json() : testing_support::global_by_name(end["globals"], name);
     if (got != want) failures.push_back("at the end " + name + " is " + got.dump() + ", the route wants " + want.dump());
   }
+  for (const auto& [name, least] : route->end_at_least) {
+    const auto got = end.is_discarded() ? nlohmann::json() : testing_support::global_by_name(end["globals"], name);
+    if (!got.is_number() || got.get<double>() < least)
+      failures.push_back("at the end " + name + " is " + got.dump() + ", the route wants at least " +
+                         std::to_string(least));
+  }
+  // Every route learns Tix's gift, skill 2.
+  if (!end.is_discarded()) {
+    const auto skills = testing_support::global_by_name(end["globals"], "skill[1]");
+    bool knows = false;
+    if (skills.is_array())
+      for (const auto& k : skills) knows = knows || (k.is_number() && k.get<double>() == 2);
+    if (!knows) failures.push_back("at the end the leader does not know skill 2: " + skills.dump());
+  }
+  const std::map<std::string, std::string> ini = ini_lines((save / "game.ini").string());
+  for (const auto& line : route->ini_has) {
+    const auto eq = line.find('=');
+    const auto it = ini.find(line.substr(0, eq));
+    if (it == ini.end() || it->second != line.substr(eq + 1)) failures.push_back("game.ini lacks " + line);
+  }
+  for (const auto& key : route->ini_lacks)
+    if (ini.count(key)) failures.push_back("game.ini holds " + key + "=" + ini.at(key));
+  for (const auto& f : route->files_has)
+    if (!std::filesystem::exists(save / f)) failures.push_back("the save folder lacks " + f);
+  for (const auto& f : route->files_lack)
+    if (std::filesystem::exists(save / f)) failures.push_back("the save folder holds " + f);
   if (!end.is_discarded()) {
     nlohmann::json summary = testing_support::route_summary(end, save.string());
     summary["args"] = pre;

@@ -53,13 +53,39 @@ std::vector<Leg> day_one() {
           right("room_transition_hills2"), right("room_hills31"), right("room_hills32"), right("room_hills33"),
           right("room_hills34"),
           // The forest: the taking, the rest, the pit and the return, the way out.
-          right("room_forest1"), right("room_forest3"), right("room_forest4"), right("room_forest7"),
+          right("room_forest1"), right("room_forest3"),
+          // The trader of the forest: mints, which feed the whole party, while the money lasts.
+          [] { Leg l = right("room_forest4"); l.buy_ware = 1; l.counter_x = 355; return l; }(), right("room_forest7"),
           right("room_forest9"), right("room_forest11"), right("room_forest12"), right("room_forest13"),
           right("room_forest_smallhouse"), right("room_forest14"), right("room_forest16"), right("room_forest21"),
           right("room_forest22"), from(18, when(26, 0, jump("room_forest22", 745))),
-          when(26, 1, jump("room_forest22", 745)), Leg{"room_forest23a", 0, {}, {}}, Leg{"room_forest23b", 0, {}, {}},
+          when(26, 1, jump("room_forest22", 745)), left("room_forest23a"), Leg{"room_forest23b", 0, {}, {}},
           when(26, 2, right("room_forest23b")), right("room_forest24"), right("room_forest27"),
           right("room_forest28"), right("room_forest44")};
+}
+
+// What every first run ends with in room_act_ii_end, the program ended through "Exit game".
+std::map<std::string, nlohmann::json> end_state(const std::string& lang) {
+  const bool ru = lang == "ru";
+  return {{"plot", 18},
+          {"flag[0]", 1},
+          {"flag[2]", 1},
+          {"flag[4]", 1},
+          {"flag[15]", 1},
+          {"flag[3]", 0},
+          {"flag[44]", 0},
+          {"char[0]", 1},
+          {"char[2]", 0},
+          {"charname[1]", ru ? "Бон" : "Bon"},
+          {"charname[2]", ru ? "Эйвери" : "Avery"},
+          {"charname[4]", ru ? "Мелфис" : "Melphis"},
+          {"charname[5]", ru ? "Тикс" : "Tix"}};
+}
+
+// The files of the save folder at the end of a first run.
+void first_run_files(Route& r) {
+  r.files_has = {"file_ch1_9"};
+  r.files_lack = {"shortcut.url"};
 }
 
 Route merciful(const std::string& lang) {
@@ -68,6 +94,7 @@ Route merciful(const std::string& lang) {
   r.lang = lang;
   r.legs = day_one();
   r.skip_stories = lang == "en";  // the Russian run plays the stories whole
+  first_run_files(r);
   const bool ru = lang == "ru";
   r.checkpoints = {
       {"room_woods9", 1, {{"plot", 1}, {"flag[2]", 1}, {"charname[2]", ru ? "Эйвери" : "Avery"}}},
@@ -77,12 +104,20 @@ Route merciful(const std::string& lang) {
       {"room_transition_hills2", 13, {{"flag[182]", 0}}},
       {"room_hills34", 15, {}},
       {"room_forest1", 16, {{"plot", 16}}},
+      {"room_forest4", 17, {{"plot", 17}, {"char[1]", 2}, {"char[2]", 0}}},
+      // Down the pit: Avery lost, the leader alone in room_forest12.
+      {"room_forest12", 18, {{"flag[26]", 1}, {"char[1]", 0}}},
+      // Back from the pit with him.
+      {"room_forest24", 18, {{"flag[26]", 2}, {"char[1]", 2}}},
   };
-  // As far as the route plays today: past the spiders of room_forest3 and
-  // Kvist in room_forest9 the party, still at level 1 with its food eaten,
-  // falls in room_forest11; the rest, the pit and the way to the end wait for
-  // a driver that fights better.
-  r.end_room = "room_forest11";
+  r.end_expect = end_state(lang);
+  for (const auto& [k, v] : std::map<std::string, nlohmann::json>{
+           {"flag[13]", 0}, {"flag[26]", 2}, {"flag[27]", 1}, {"flag[28]", 0}, {"flag[40]", 0},
+           {"flag[182]", 0}, {"char[1]", 2}})
+    r.end_expect[k] = v;
+  r.end_at_least = {{"flag[41]", 2}};  // Andriano and Kofcy at least
+  r.ini_has = {"[Avery] met=1", "[Avery] r1=1", "[Avery] r2=1", "[Avery] r3=1", "[Melphis] met=1"};
+  r.ini_lacks = {"[Bon] Kills"};
   return r;
 }
 
@@ -91,12 +126,29 @@ Route violent(const std::string& lang) {
   Route r = merciful(lang);
   r.name = "violent-" + lang;
   r.battle = BattlePolicy::violent;
+  // Alone in the forest after Avery has gone, the leader cannot strike the
+  // forest's enemies down before they wear him out: from there he spares.
+  r.spare_from_plot = 16;
+  // The rest with Melphis in the small house, on the way through the forest.
+  Leg in = up_at("room_forest_smallhouse", 490);
+  in.min_plot = in.max_plot = 17;
+  r.legs.push_back(in);
+  r.legs.push_back(left("room_forest_smallhouse2"));
+  // Without Avery the pit is no way on: past it to the forest's far side.
+  r.legs.push_back(from(18, right("room_forest22")));
   // Andriano struck down after the violence on the road: Avery leaves.
   r.checkpoints = {
       {"room_woods9", 1, {{"plot", 1}, {"flag[2]", 1}}},
       {"room_transition_hills2", 13, {{"flag[182]", 2}, {"char[1]", 4}, {"char[2]", 0}}},
+      {"room_forest4", 17, {{"plot", 17}, {"char[1]", 0}}},
+      {"room_forest14", 18, {{"plot", 18}}},  // after the rest with Melphis
   };
-  r.end_room = "room_forest3";
+  r.end_expect = end_state(lang);
+  for (const auto& [k, v] : std::map<std::string, nlohmann::json>{
+           {"flag[13]", 2}, {"flag[26]", 0}, {"flag[27]", 0}, {"flag[28]", 0}, {"flag[182]", 2}, {"char[1]", 0}})
+    r.end_expect[k] = v;
+  r.end_at_least = {{"flag[40]", 3}, {"flag[41]", 1}};
+  r.ini_lacks = {"[Bon] Kills"};
   return r;
 }
 
