@@ -70,7 +70,10 @@ void obj_forest_rest_cutscene::on_create() {
   else if (house && !avery && knowledge < 2) setup = 2;
   else if (rest22 && knowledge == 2) setup = 3;
   obj_mainchar* l = scene_leader();
-  if (global.plot >= plot_at::rested || setup == 0 || !l) {
+  // Past the pit the rest has been had: on the murderer's route, a step
+  // behind, `plot` alone would let it play a second time on the way back.
+  const bool after_pit = rest22 && global.flag[26] != 0;
+  if (global.plot >= plot_at::rested || setup == 0 || after_pit || !l) {
     E().destroy(*this);
     return;
   }

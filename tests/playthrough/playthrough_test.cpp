@@ -4,6 +4,7 @@
 // driver did. scripts/routes writes the kept keys again after a change.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,11 @@ nlohmann::json replay(const TempDir& dir, const std::string& name, const std::st
   const std::string cmd = same_language + QM_GAME_EXE + " --headless --renderer null --seed 1 --savedir " + save +
                           " --input " + script + " --frames " + std::to_string(frames) + " --dump-state " + dump +
                           pre + " 2>/dev/null";
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  // Headless, the chapter replays far faster than it plays (30 frames a second).
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(want["frame"].get<double>() / 30 / seconds, 200) << name << " replayed in " << seconds << " s";
   nlohmann::json s = testing_support::route_summary(read_json(dump), save);
   s["args"] = want.value("args", nlohmann::json::array());
   return s;

@@ -40,6 +40,7 @@ bool same(const nlohmann::json& a, const nlohmann::json& b) {
 
 void Driver::fail(const std::string& why) {
   if (failures_.size() < 20) failures_.push_back("frame " + std::to_string(eng::engine().frame()) + ", " + where_ + ": " + why);
+  if (std::getenv("QM_ROUTE_TRIAL")) eng::engine().end_game();  // one seed of several: the next one
 }
 
 void Driver::pulse(SDL_Keycode k) {
@@ -226,6 +227,15 @@ void Driver::battle(eng::Engine& e) {
       if (!near || std::abs(i->x - (lead ? lead->x : 0)) < std::abs(near->x - lead->x))
         near = static_cast<const obj_enemy_parent*>(i);
     if (!lead || !near) return;
+    if (global.plot < route_.murder_before_plot) {
+      // The murderer's first battle: the blows that may kill are the leader's
+      // own, struck in the enemies' time (a command's blow lets it run away).
+      const double dx = near->x - lead->x;
+      if (std::abs(dx) > 24) hold_.insert(dx > 0 ? SDLK_RIGHT : SDLK_LEFT);
+      else if ((dx > 0) == (lead->image_xscale > 0)) pulse(SDLK_x);
+      else hold_.insert(dx > 0 ? SDLK_RIGHT : SDLK_LEFT);
+      return;
+    }
     // Shots, with their motion from the last frame: out from under a falling
     // one, over one coming along the ground.
     std::map<eng::InstanceId, std::pair<double, double>> now;
@@ -326,7 +336,8 @@ void Driver::battle(eng::Engine& e) {
     for (size_t k = 0; k < 3; ++k)
       if (global.enemy[k] == 1 && global.mercymod[k] >= 100) spareable = true;
     int want = 0;
-    if (route_.battle == BattlePolicy::spare || global.plot >= route_.spare_from_plot) want = spareable || global.char_[turn] != 1 ? 3 : 1;
+    if (global.plot < route_.murder_before_plot) want = 1;
+    else if (route_.battle == BattlePolicy::spare || global.plot >= route_.spare_from_plot) want = spareable || global.char_[turn] != 1 ? 3 : 1;
     // Someone low and something to eat: an item first.
     bool low = false;
     for (size_t k = 0; k < 3; ++k) {
@@ -353,7 +364,8 @@ void Driver::battle(eng::Engine& e) {
     }
   } else if (page == 9) {
     // The ACT grid: entry k in row k / 2, column k % 2.
-    const int want = pick_act(foe);
+    // (The murderer's first battle only looks: its blows are struck in the enemies' time.)
+    const int want = global.plot < route_.murder_before_plot ? 0 : pick_act(foe);
     const int c = static_cast<int>(cursor);
     if (c % 2 != want % 2) pulse(SDLK_RIGHT);
     else if (c / 2 < want / 2) pulse(SDLK_UP);

@@ -50,6 +50,7 @@ struct Route {
   std::string name;
   std::string lang = "en";
   uint64_t seed = 1;
+  uint64_t seed_tries = 1;  // seeds tried from `seed` on, until one plays the route whole
   // A part of a route: started in a room on a new game's state with these
   // --set assignments, as the program's test options do; empty plays from
   // program start.
@@ -58,7 +59,8 @@ struct Route {
   std::vector<Leg> legs;
   std::map<int, int> answers;  // message set -> option, where not the first
   BattlePolicy battle = BattlePolicy::spare;
-  double spare_from_plot = 1e9;  // from this point of the story on, the battles are spared
+  double spare_from_plot = 1e9;
+  double murder_before_plot = -1e9;  // before this point, a battle is fought to kill (the murderer's)  // from this point of the story on, the battles are spared
   bool skip_stories = true;  // a narrated story: any key, then MENU
   std::vector<Checkpoint> checkpoints;
   std::string end_room = "room_act_ii_end";

@@ -33,6 +33,12 @@ std::map<std::string, std::string> ini_lines(const std::string& file) {
   return out;
 }
 
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,9 +55,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "route_driver: no route named %s\n", argv[1]);
     return 2;
   }
+  // A route whose luck hangs on the seed (the murderer's kill) tries seeds in
+  // turn, each in a process of its own, and keeps the first that plays it whole.
+  if (found->seed_tries > 1 && !std::getenv("QM_ROUTE_SEED")) {
+    for (uint64_t s = found->seed; s < found->seed + found->seed_tries; ++s) {
+      const std::string cmd = "QM_ROUTE_SEED=" + std::to_string(s) + " QM_ROUTE_TRIAL=1 " + quoted(argv[0]) + " " +
+                              quoted(argv[1]) + " " + quoted(argv[2]) + (s + 1 < found->seed + found->seed_tries ? " >/dev/null" : "");
+      if (std::system(cmd.c_str()) == 0) {
+        std::printf("%s: played whole on seed %llu\n", found->name.c_str(), static_cast<unsigned long long>(s));
+        return 0;
+      }
+    }
+    std::printf("%s: no seed of %llu tried plays it whole\n", found->name.c_str(),
+                static_cast<unsigned long long>(found->seed_tries));
+    return 1;
+  }
   // QM_ROUTE_END plays a route on past (or short of) its kept end, to try the way further.
   routes::Route tried = *found;
   if (const char* end = std::getenv("QM_ROUTE_END")) tried.end_room = end;
+  if (const char* seed = std::getenv("QM_ROUTE_SEED")) tried.seed = std::strtoull(seed, nullptr, 10);
   const routes::Route* route = &tried;
   // The system language is the same for every run; the route picks its own on the title menu.
   setenv("LANG", "C.UTF-8", 1);
@@ -68,6 +90,7 @@ int main(int argc, char** argv) {
                                          "--frames", std::to_string(route->frame_limit)};
   std::vector<std::string> pre;  // what a replay passes too
   if (!route->start_room.empty()) pre = {"--room", route->start_room};
+  if (route->seed != 1) pre.insert(pre.end(), {"--seed", std::to_string(route->seed)});
   for (const auto& a : route->sets) pre.insert(pre.end(), {"--set", a});
   std::vector<std::string> all = args;
   all.insert(all.end(), pre.begin(), pre.end());

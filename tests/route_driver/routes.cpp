@@ -152,10 +152,41 @@ Route violent(const std::string& lang) {
   return r;
 }
 
+// Murderer: Rasco killed in the woods before the first meeting, no reload.
+Route murderer(const std::string& lang) {
+  Route r = merciful(lang);
+  r.name = "murderer-" + lang;
+  r.murder_before_plot = 1;
+  r.seed_tries = 60;  // Rasco runs away from most blows that would kill him
+  // The murderer's story runs a step behind: the rest in room_forest22 brings
+  // it to 17, and the pit follows from there.
+  r.legs.push_back(from(17, when(26, 0, jump("room_forest22", 745))));
+  r.checkpoints = {
+      {"room_woods8", 0, {{"flag[44]", 1}}},
+      {"room_woods9", 1, {{"plot", 1}, {"flag[3]", 1}}},
+      {"room_town7", 10, {{"char[1]", 2}}},
+      // The faint after the act I walk: straight to room_hills34.
+      {"room_hills34", 16, {{"plot", 16}, {"char[1]", 2}, {"char[2]", 4}}},
+      {"room_forest12", 17, {{"flag[26]", 1}, {"char[1]", 0}, {"char[2]", 0}}},
+      {"room_forest24", 17, {{"flag[26]", 2}, {"char[1]", 2}}},
+  };
+  r.end_expect = end_state(lang);
+  r.end_expect.erase("flag[44]");
+  for (const auto& [k, v] : std::map<std::string, nlohmann::json>{
+           {"plot", 17}, {"flag[3]", 1}, {"flag[26]", 2}, {"flag[27]", 1}, {"flag[28]", 0}, {"flag[182]", 0},
+           {"char[1]", 2}})
+    r.end_expect[k] = v;
+  r.end_at_least = {{"flag[13]", 1}, {"flag[40]", 1}, {"flag[44]", 1}};
+  r.ini_has = {"[Avery] met=1", "[Melphis] met=1", "[Bon] Kills=1"};
+  r.ini_lacks = {};
+  return r;
+}
+
 }  // namespace
 
 const std::vector<Route>& all_routes() {
-  static const std::vector<Route> list = {merciful("en"), merciful("ru"), violent("en"), violent("ru")};
+  static const std::vector<Route> list = {merciful("en"), merciful("ru"), violent("en"), violent("ru"),
+                                          murderer("en"), murderer("ru")};
   return list;
 }
 

@@ -268,6 +268,12 @@ void rest_distrust() {
   global.plot = 17;
   global.flag[fl::avery_knowledge] = 2;
 }
+// The murderer's story is a step behind: back from the pit with Avery it is still at 17.
+void murderer_back_from_the_pit() {
+  global.plot = 17;
+  global.char_[1] = 2;
+  global.flag[26] = 2;
+}
 void rest_melphis_met() {
   global.plot = 17;
   global.flag[fl::avery_knowledge] = 1;
@@ -293,6 +299,7 @@ TEST(Rest, WhoRestsWhere) {
       {"the small house with Avery", "room_forest_smallhouse2", rest_with_avery, 0},
       {"the small house on the distrust route", "room_forest_smallhouse2", rest_distrust, 0},
       {"rested already", "room_forest22", brought_back, 0},
+      {"the murderer back from the pit, rested before it", "room_forest22", murderer_back_from_the_pit, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
