@@ -36,6 +36,9 @@ nlohmann::json replay(const TempDir& dir, const std::string& name, const std::st
   for (const auto& a : want.value("args", nlohmann::json::array())) pre += " '" + a.get<std::string>() + "'";
   const std::string save = dir.file(name + ".save");
   std::filesystem::create_directories(save);
+  // A second run starts on what the first left in "game.ini".
+  const std::string ini_before = want.value("game.ini before", "");
+  if (!ini_before.empty()) std::ofstream(save + "/game.ini") << ini_before;
   const std::string dump = dir.file(name + ".dump.json");
   const std::string cmd = same_language + QM_GAME_EXE + " --headless --renderer null --seed 1 --savedir " + save +
                           " --input " + script + " --frames " + std::to_string(frames) + " --dump-state " + dump +
@@ -47,6 +50,7 @@ nlohmann::json replay(const TempDir& dir, const std::string& name, const std::st
   EXPECT_GE(want["frame"].get<double>() / 30 / seconds, 200) << name << " replayed in " << seconds << " s";
   nlohmann::json s = testing_support::route_summary(read_json(dump), save);
   s["args"] = want.value("args", nlohmann::json::array());
+  if (!ini_before.empty()) s["game.ini before"] = ini_before;
   return s;
 }
 

@@ -56,6 +56,9 @@ struct Route {
   // program start.
   std::string start_room;
   std::vector<std::string> sets;
+  // "game.ini" in the save folder before the program starts: what an earlier
+  // run left (a second run); empty for a first run.
+  std::string game_ini_before;
   std::vector<Leg> legs;
   std::map<int, int> answers;  // message set -> option, where not the first
   BattlePolicy battle = BattlePolicy::spare;

@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path save = out / (route->name + ".save");
   std::filesystem::remove_all(save);
   std::filesystem::create_directories(save);
+  if (!route->game_ini_before.empty()) std::ofstream(save / "game.ini") << route->game_ini_before;
   const std::string script = (out / (route->name + ".txt")).string();
   const std::string dump = (out / (route->name + ".json")).string();
   const std::vector<std::string> args = {"route_driver", "--headless", "--renderer", "null",
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
   if (!end.is_discarded()) {
     nlohmann::json summary = testing_support::route_summary(end, save.string());
     summary["args"] = pre;
+    if (!route->game_ini_before.empty()) summary["game.ini before"] = route->game_ini_before;
     std::ofstream(out / (route->name + ".expect.json")) << summary.dump(1) << "\n";
   }
 

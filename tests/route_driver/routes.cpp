@@ -182,11 +182,57 @@ Route murderer(const std::string& lang) {
   return r;
 }
 
+// A second run: the first met Avery and killed nobody ("game.ini" [Avery] met=1).
+Route second_run(const std::string& lang) {
+  Route r = merciful(lang);
+  r.name = "second-run-" + lang;
+  r.game_ini_before = "[Avery]\nmet=1\n";
+  for (Checkpoint& c : r.checkpoints)
+    if (c.room == "room_woods9") c.expect.erase("charname[2]");
+  r.checkpoints.insert(r.checkpoints.begin(), Checkpoint{"room_woods9", 1, {{"flag[3]", 1}}});
+  r.end_expect["flag[3]"] = 1;
+  // (The walk's topic hangs on a roll here, so which of r1-r3 it writes does too.)
+  r.ini_has = {"[Avery] met=1", "[Melphis] met=1"};
+  return r;
+}
+
+// Distrust: a second run after a first that met Avery and killed
+// ([Avery] met=1, [Bon] Kills=1). Avery runs from the leader in the woods and
+// the chapter is walked alone.
+Route distrust(const std::string& lang) {
+  Route r = merciful(lang);
+  r.name = "distrust-" + lang;
+  r.game_ini_before = "[Avery]\nmet=1\n\n[Bon]\nKills=1\n";
+  r.seed_tries = 20;  // alone through the forest: the battles there may go either way
+  r.checkpoints = {
+      // Avery ran, the night passed, no one was named.
+      {"room_woods9", 1, {{"plot", 1}, {"flag[3]", 2}, {"flag[4]", 1}, {"char[1]", 0}, {"charname[1]", "??????"}}},
+      {"room_hills1", 2, {{"plot", 2}}},
+      {"room_hills29", 3, {{"plot", 3}, {"flag[15]", 1}}},
+      {"room_hills31", 4, {{"plot", 4}}},
+      // The lone rest in room_forest22.
+      {"room_forest24", 5, {{"plot", 5}}},
+  };
+  // No house, no next day: through the town on the first day's story.
+  for (const char* room : {"room_town2", "room_town3", "room_town4A", "room_town5", "room_town6", "room_town7"})
+    r.legs.push_back(right(room));
+  // Tix is in the bar, and hands over the stake there.
+  for (Leg l : {up_at("room_hills26", 760), up_at("room_hills28_bar1", 40), right("room_hills28_bar2")})
+    r.legs.push_back(l);
+  r.end_expect = {{"plot", 5},      {"flag[0]", 1},  {"flag[3]", 2},  {"flag[4]", 1},
+                  {"flag[15]", 1},  {"flag[26]", 0}, {"flag[44]", 0}, {"char[0]", 1},
+                  {"char[1]", 0},   {"char[2]", 0},  {"charname[1]", "??????"}};
+  r.end_at_least = {};
+  r.ini_has = {"[Avery] met=1", "[Bon] Kills=1"};
+  r.ini_lacks = {"[Melphis] met"};
+  return r;
+}
+
 }  // namespace
 
 const std::vector<Route>& all_routes() {
   static const std::vector<Route> list = {merciful("en"), merciful("ru"), violent("en"), violent("ru"),
-                                          murderer("en"), murderer("ru")};
+                                          murderer("en"), murderer("ru"), second_run("en"), distrust("en"), distrust("ru")};
   return list;
 }
 
