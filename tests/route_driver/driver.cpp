@@ -121,7 +121,11 @@ bool Driver::menus(eng::Engine& e) {
   if (auto* end = e.first<obj_act_end>()) {
     // The end screen: past the note, then "Exit game", the last row, which ends the program.
     if (end->PHASE == 1) {
-      if (e.frame() % 8 == 0) pulse(SDLK_z);
+      // The note read to its end first.
+      if (end->PHASETIMER >= 270) {
+        if (note_frame_ == 0) note_frame_ = e.frame();
+        if (e.frame() >= note_frame_ + 30) pulse(SDLK_z);
+      }
     } else if (end->PHASE == 2) {
       if (end->coord != 3) pulse(SDLK_UP);
       else if (e.frame() % 8 == 0) {

@@ -91,6 +91,7 @@ class Driver {
   // The rooms passed, in order (the last hundred or so).
   const std::vector<std::string>& rooms_seen() const { return rooms_; }
   std::string where() const { return where_; }
+  uint64_t note_frame() const { return note_frame_; }
   // The checkpoints the run never came to.
   std::vector<std::string> unmet() const;
 
@@ -142,6 +143,7 @@ class Driver {
   bool shop_done_ = false;  // this visit's shopping is over
   std::map<int64_t, std::pair<double, double>> shots_;  // the shots' places in the last frame  // the room whose save point healed the party this visit
   bool reached_end_ = false, exited_ = false;
+  uint64_t note_frame_ = 0;  // the frame the end note stood whole
   uint64_t end_frame_ = 0;
 };
 

@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
   report["route"] = route->name;
   report["reached_end"] = driver.reached_end();
   report["stopped_at"] = driver.where();
+  report["note_frame"] = driver.note_frame();  // a frame to take the end note's picture at
   report["failures"] = failures;
   report["rooms"] = driver.rooms_seen();
   std::ofstream(out / (route->name + ".report.json")) << report.dump(1) << "\n";
