@@ -377,8 +377,12 @@ void obj_falling_leaves::on_timer(int n) {
 }
 
 void obj_falling_leaves::on_room_start() {
+  // The forest's rooms only: the end-of-act screens come after them in the
+  // room order, and leaves drifting over the note on black are no forest.
   const int first = E().room_index("room_forest1");
-  if (E().room() < first || E().room_name() == "room_forest_smallhouse2") E().destroy(*this);
+  const std::string& room = E().room_name();
+  if (E().room() < first || room == "room_forest_smallhouse2" || room == "room_act_ii_end" || room == "room_act_i_end")
+    E().destroy(*this);
 }
 
 void obj_falling_leaves::on_destroy() {

@@ -157,4 +157,15 @@ TEST(Scenery, OneLeafEmitterLivesAcrossTheForestsRooms) {
   EXPECT_FALSE(first->alive) << "not in the small house";
 }
 
+TEST(Scenery, NoLeavesFallOnTheEndScreen) {
+  Stage s;
+  s.use_blank_rooms({"room_forest1", "room_forest44", "room_act_ii_end"});
+  s.enter("room_forest44");
+  auto* leaves = s.engine.create<obj_falling_leaves>(0, 0);
+  s.step(200);
+  s.enter("room_act_ii_end");
+  EXPECT_FALSE(leaves->alive);
+  EXPECT_EQ(s.engine.count(eng::kind_of<obj_falling_leaves>()), 0);
+}
+
 }  // namespace

@@ -506,7 +506,7 @@ void Driver::drive(eng::Engine& e, eng::DeviceState& state) {
       if (c != 0) hp += std::max(0.0, global.hp[c]), max_hp += global.max_hp[c];
     }
     // (Twice at most from one room, so a battle that always costs as much cannot send it round for ever.)
-    if (!retreat_ && max_hp > 0 && hp < (global.item[0] == 0 ? 0.7 : 0.45) * max_hp && !last_save_room_.empty() &&
+    if (!retreat_ && max_hp > 0 && hp < (global.item[0] == 0 ? 0.8 : 0.45) * max_hp && !last_save_room_.empty() &&
         room != last_save_room_ && rooms_entered_ - save_room_at_ <= 12 && !reached_end_ &&
         retreats_[room] < 2) {
       retreat_ = true;

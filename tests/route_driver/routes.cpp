@@ -94,6 +94,9 @@ Route merciful(const std::string& lang) {
   r.lang = lang;
   r.legs = day_one();
   r.skip_stories = lang == "en";  // the Russian run plays the stories whole
+  // The driver is no perfect player: a battle lost to bad luck after a change
+  // of texts or rooms sends it on to the next seed.
+  r.seed_tries = 10;
   first_run_files(r);
   const bool ru = lang == "ru";
   r.checkpoints = {
@@ -203,7 +206,7 @@ Route distrust(const std::string& lang) {
   Route r = merciful(lang);
   r.name = "distrust-" + lang;
   r.game_ini_before = "[Avery]\nmet=1\n\n[Bon]\nKills=1\n";
-  r.seed_tries = 20;  // alone through the forest: the battles there may go either way
+  r.seed_tries = 30;  // alone through the forest, where two Kvists at once most often win
   r.checkpoints = {
       // Avery ran, the night passed, no one was named.
       {"room_woods9", 1, {{"plot", 1}, {"flag[3]", 2}, {"flag[4]", 1}, {"char[1]", 0}, {"charname[1]", "??????"}}},
