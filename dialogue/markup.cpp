@@ -84,13 +84,16 @@ LayoutResult layout_message(const std::u32string& message, const LayoutInput& in
   std::u32string s = message;
 
   int limit = in.charline;
+  // The box's line lengths are counted in letters 7 px apart; a style with
+  // wider letters (Andriano's 8) fits fewer, or its lines run out of the box.
+  const double letter = in.hspace > 7 ? in.hspace : 7;
   auto box_rule = [&] {
     // Beside a portrait the text starts 58 px right and wraps sooner.
     if (r.fc == 0 || in.talkscene) {
-      limit = 33;
+      limit = static_cast<int>(33 * 7 / letter);
       r.writingx = in.x;
     } else {
-      limit = 28;
+      limit = static_cast<int>(28 * 7 / letter);
       r.writingx = in.x + 58;
     }
   };

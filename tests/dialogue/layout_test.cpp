@@ -62,6 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"Cyrillic letters count one each", "Щщ Жж " + std::string(30 * 2, 'a').substr(0, 30), false, 0,
                  false, "Щщ Жж&" + std::string(30, 'a'), 100}));
 
+TEST(Layout, WiderLettersWrapSoonerInTheBox) {
+  // Andriano's style sets its letters 8 px apart: 24 fit beside a portrait, 28 without.
+  dlg::LayoutInput in;
+  in.box = true;
+  in.x = in.writingx = 100;
+  in.hspace = 8;
+  in.fc = 5;
+  EXPECT_EQ(dlg::utf8(dlg::layout_message(dlg::utf32(x_(30)), in).text), x_(24) + "&" + x_(6));
+  in.fc = 0;
+  EXPECT_EQ(dlg::utf8(dlg::layout_message(dlg::utf32(x_(30)), in).text), x_(28) + "&" + x_(2));
+}
+
 TEST(Layout, BoxCodesActBeforeAnyLetter) {
   dlg::LayoutInput in;
   in.box = true;
