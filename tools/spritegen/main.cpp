@@ -1601,12 +1601,6 @@ void thing(const std::string& kind, double x0, double w, double h, const json& r
       draw_set_alpha(1);
     }
     label(cx, kind == "banner" ? (h - 4) / 2 : cy, text, c, w - 8, kind == "caption" ? h * 0.6 : 0);
-    const std::string lang = text_of(recipe, "lang");
-    if (!lang.empty() && w >= 40) {
-      draw_set_font(font_find("fnt_small"));
-      draw_set_colour(Rgb{255, 220, 90}.bgr());
-      draw_text(x0 + w - 12, h - 10, lang);
-    }
     return;
   }
   if (kind == "button") {
