@@ -499,7 +499,8 @@ void Driver::drive(eng::Engine& e, eng::DeviceState& state) {
       last_save_room_ = room;
       save_room_at_ = rooms_entered_;
     }
-    // Worn down, nothing to eat, and a save point a few rooms back: there first.
+    // Worn down (below 80 % with nothing to eat, below 45 % with food)
+    // and a save point a few rooms back: there first, for the heal.
     double hp = 0, max_hp = 0;
     for (size_t k = 0; k < 3; ++k) {
       const size_t c = static_cast<size_t>(global.char_[k]);

@@ -132,7 +132,7 @@ class Driver {
   double last_myfight_ = -1;
   int target_moves_ = 0;
   std::string healed_in_;
-  // Worn down with nothing left to eat: back the way it came to the last
+  // Worn down: back the way it came to the last
   // save point for the heal, then on again.
   std::string last_save_room_;
   size_t save_room_at_ = 0;  // rooms entered when the last save point was passed
