@@ -513,12 +513,12 @@ void Driver::drive(eng::Engine& e, eng::DeviceState& state) {
       retreat_ = true;
       ++retreats_[room];
     }
-    if (std::getenv("QM_ROUTE_TRACE"))
+    if (std::getenv("QM_ROUTE_TRACE")) {
       std::fprintf(stderr, "ROOM %llu %s plot %g hp %g/%g %g/%g %g/%g lv %g xp %g gild %g items %g %g %g %g %g %g\n",
                    static_cast<unsigned long long>(e.frame()), room.c_str(), global.plot, global.hp[1], global.max_hp[1],
                    global.hp[2], global.max_hp[2], global.hp[4], global.max_hp[4], global.lvl, global.xp, global.gild,
                    global.item[0], global.item[1], global.item[2], global.item[3], global.item[4], global.item[5]);
-    if (std::getenv("QM_ROUTE_TRACE")) {
+      // The encounters cleared so far.
       std::string cleared;
       for (size_t f = 601; f < 615; ++f)
         if (global.flag[f] != 0) cleared += " " + std::to_string(f);

@@ -12,7 +12,6 @@ pixels wide at the least, so they keep at half size.
 
     python3 tools/art/end_pictures.py   # writes assets/sprites/sprite285.png and sprite287.png
 """
-import math
 import os
 import random
 
